@@ -1,0 +1,61 @@
+#pragma once
+
+#include "hasard.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+enum class GenreMessage { Avertissement, Information };
+
+enum class Afficheur { PanelEntier1, PanelEntier2, PanelNote };
+
+// What the exercise asks of its window. AfficherMessage returns only once the pupil has
+// closed the box.
+class OperationsFenetre {
+public:
+    virtual void FixerLegende(Afficheur afficheur, const std::string& texte) = 0;
+    virtual void FixerSaisie(const std::string& texte) = 0;
+    virtual std::string LireSaisie() const = 0;
+    virtual void AfficherMessage(GenreMessage genre, const std::string& texte) = 0;
+    virtual void DonnerFocusSaisie() = 0;
+    virtual void Fermer() = 0;
+
+protected:
+    ~OperationsFenetre() = default;
+};
+
+inline constexpr std::uint32_t BorneMagnitude = 50;
+inline constexpr std::uint32_t BorneSigne = 2;
+inline constexpr std::uint8_t LongueurExercice = 10;
+
+struct ChampsExercice {
+    std::int32_t Entier1 = 0;
+    std::int32_t Entier2 = 0;
+    std::int32_t Somme = 0;
+    std::int32_t Reponse = 0;
+    std::uint8_t NombreCalculs = 0;
+    std::uint8_t NombreJustes = 0;
+};
+
+// Ten additions of two signed integers in -49..49, judged one by one.
+class Exercice {
+public:
+    using Horloge = std::function<HeureDuJour()>;
+
+    Exercice(OperationsFenetre& fenetre, Horloge horloge);
+
+    void Demarrer();
+    void NouveauCalcul();
+    void Verifier();
+
+    const ChampsExercice& Champs() const { return champs; }
+
+private:
+    std::int32_t TirerOperande();
+
+    OperationsFenetre& fenetre;
+    Horloge horloge;
+    Hasard hasard;
+    ChampsExercice champs;
+};

@@ -1,0 +1,74 @@
+#include "texte_nombre.h"
+
+namespace {
+
+std::optional<int> ChiffreHexa(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return std::nullopt;
+}
+
+std::optional<std::int32_t> LireHexa(std::string_view chiffres)
+{
+    if (chiffres.empty())
+        return std::nullopt;
+    std::uint32_t valeur = 0;
+    for (const char c : chiffres) {
+        const auto chiffre = ChiffreHexa(c);
+        if (!chiffre || valeur > 0x0FFFFFFF)
+            return std::nullopt;
+        valeur = valeur * 16 + static_cast<std::uint32_t>(*chiffre);
+    }
+    // Eight hex digits are a 32-bit two's-complement pattern: $FFFFFFFF is -1.
+    return static_cast<std::int32_t>(valeur);
+}
+
+std::optional<std::int32_t> LireDecimal(std::string_view texte)
+{
+    bool negatif = false;
+    if (!texte.empty() && (texte.front() == '-' || texte.front() == '+')) {
+        negatif = texte.front() == '-';
+        texte.remove_prefix(1);
+    }
+    if (texte.empty())
+        return std::nullopt;
+    std::int64_t valeur = 0;
+    for (const char c : texte) {
+        if (c < '0' || c > '9' || valeur > 214748364)
+            return std::nullopt;
+        valeur = valeur * 10 + (c - '0');
+    }
+    if (negatif)
+        valeur = -valeur;
+    if (valeur > INT32_MAX || valeur < INT32_MIN)
+        return std::nullopt;
+    return static_cast<std::int32_t>(valeur);
+}
+
+} // namespace
+
+std::string TexteDecimal(std::int32_t valeur)
+{
+    return std::to_string(valeur);
+}
+
+std::string TexteOperande(std::int32_t valeur)
+{
+    return valeur < 0 ? "(" + TexteDecimal(valeur) + ")" : TexteDecimal(valeur);
+}
+
+std::optional<std::int32_t> LireEntier(std::string_view texte)
+{
+    const auto debut = texte.find_first_not_of(' ');
+    if (debut == std::string_view::npos)
+        return std::nullopt;
+    texte.remove_prefix(debut);
+    if (texte.front() == '$')
+        return LireHexa(texte.substr(1));
+    return LireDecimal(texte);
+}
