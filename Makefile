@@ -17,7 +17,7 @@ build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
-	@echo "The window is not built yet; the exercise core is covered by 'make test'."
+	@$(BUILD)/app/kaldun
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

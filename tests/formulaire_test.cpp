@@ -1,0 +1,314 @@
+#include "disposition.h"
+#include "titre.h"
+#include "ukaldun.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << s.toStdString();
+}
+
+namespace {
+
+HeureDuJour SeptSecondesApresMinuit() // first question (-7) + 3
+{
+    return {0, 0, 2, 586};
+}
+
+struct Controle {
+    const char* nom;
+    QRect geometrie;
+    int hauteurPolice;
+    Qt::FocusPolicy focus;
+};
+
+const Controle Controles[] = {
+    {"PanelEntier1", {20, 120, 77, 33}, 19, Qt::NoFocus},
+    {"PanelPlus", {104, 120, 45, 33}, 19, Qt::NoFocus},
+    {"EditSaisieEleve", {292, 120, 117, 32}, 19, Qt::StrongFocus},
+    {"MemoConsigne", {20, 31, 389, 75}, 13, Qt::NoFocus},
+    {"BoutonVerification", {20, 165, 389, 29}, 16, Qt::StrongFocus},
+    {"PanelScore", {101, 231, 93, 29}, 16, Qt::NoFocus},
+    {"PanelNote", {208, 231, 93, 29}, 16, Qt::NoFocus},
+    {"PanelEgale", {240, 120, 45, 33}, 19, Qt::NoFocus},
+    {"PanelEntier2", {156, 120, 77, 33}, 19, Qt::NoFocus},
+};
+
+struct Panneau_ {
+    const char* nom;
+    const char* legende;
+    QColor couleur;
+    QColor couleurPolice;
+    Panneau::Biseau exterieur;
+    Panneau::Biseau interieur;
+};
+
+const Panneau_ Panneaux[] = {
+    {"PanelEntier1", "(-7)", QColor(0, 0, 128), QColor(255, 255, 255), Panneau::bvRaised, Panneau::bvNone},
+    {"PanelPlus", "+", QColor(0, 0, 0), QColor(255, 255, 0), Panneau::bvRaised, Panneau::bvNone},
+    {"PanelScore", "Score :", QColor(128, 128, 128), QColor(255, 255, 255), Panneau::bvRaised, Panneau::bvLowered},
+    {"PanelNote", "", QColor(128, 0, 128), QColor(255, 255, 0), Panneau::bvLowered, Panneau::bvRaised},
+    {"PanelEgale", "=", QColor(0, 0, 0), QColor(255, 255, 0), Panneau::bvRaised, Panneau::bvNone},
+    {"PanelEntier2", "3", QColor(0, 0, 128), QColor(255, 255, 255), Panneau::bvRaised, Panneau::bvNone},
+};
+
+class FormulaireTest : public testing::Test {
+protected:
+    void Montrer()
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    TFormKalDun form{SeptSecondesApresMinuit};
+};
+
+TEST_F(FormulaireTest, ControlsStandWhereTheLayoutPutsThem)
+{
+    EXPECT_EQ(form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 9);
+    for (const auto& c : Controles) {
+        SCOPED_TRACE(c.nom);
+        const auto* w = form.findChild<QWidget*>(c.nom);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->geometry(), c.geometrie);
+        EXPECT_EQ(w->font().pixelSize(), c.hauteurPolice);
+        EXPECT_TRUE(w->font().bold());
+        EXPECT_EQ(w->focusPolicy(), c.focus);
+        const QString face = QFontInfo(w->font()).family();
+        EXPECT_TRUE(face == "MS Sans Serif" || face == "DejaVu Sans Condensed") << face.toStdString();
+    }
+}
+
+TEST_F(FormulaireTest, PanelsShowTheirCaptionsColoursAndBevels)
+{
+    for (const auto& p : Panneaux) {
+        SCOPED_TRACE(p.nom);
+        const auto* panneau = form.findChild<Panneau*>(p.nom);
+        ASSERT_NE(panneau, nullptr);
+        EXPECT_EQ(panneau->Caption(), QString::fromUtf8(p.legende));
+        EXPECT_EQ(panneau->Color(), p.couleur);
+        EXPECT_EQ(panneau->FontColor(), p.couleurPolice);
+        EXPECT_EQ(panneau->BevelOuter(), p.exterieur);
+        EXPECT_EQ(panneau->BevelInner(), p.interieur);
+    }
+}
+
+TEST_F(FormulaireTest, WindowHasItsTitleSizeAndPlace)
+{
+    EXPECT_EQ(form.windowTitle(), "Somme de deux entiers relatifs");
+    EXPECT_EQ(form.size(), QSize(434, 293));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+    EXPECT_FALSE(form.font().bold());
+    EXPECT_EQ(form.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::Button));
+    Montrer();
+    EXPECT_EQ(form.pos(), QPoint(83, 57));
+    EXPECT_FALSE(form.isMaximized());
+}
+
+TEST_F(FormulaireTest, AnswerBoxAndButton)
+{
+    const QPalette palette = form.EditSaisieEleve->palette();
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Base), QColor(255, 0, 0));
+    EXPECT_EQ(palette.color(QPalette::Active, QPalette::Text), QColor(0, 255, 0));
+    EXPECT_EQ(palette.color(QPalette::Inactive, QPalette::Base), QColor(255, 0, 0));
+    EXPECT_TRUE(form.EditSaisieEleve->text().isEmpty());
+    EXPECT_TRUE(form.EditSaisieEleve->hasFrame());
+    EXPECT_EQ(form.EditSaisieEleve->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
+
+    // No length limit of its own: a long paste arrives whole.
+    const QString longue(100'000, QLatin1Char('7'));
+    form.EditSaisieEleve->setText(longue);
+    EXPECT_EQ(form.EditSaisieEleve->text().size(), longue.size());
+
+    EXPECT_EQ(form.BoutonVerification->text(), QString::fromUtf8("&Vérification"));
+    EXPECT_FALSE(form.BoutonVerification->isDefault());
+}
+
+TEST_F(FormulaireTest, InstructionsAreFixedText)
+{
+    const auto* memo = form.MemoConsigne;
+    EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("Voici deux entiers relatifs choisis au hasard par \n"
+                                                     "l'ordinateur.\n"
+                                                     "Tu dois écrire le résultat de leur somme dans la case\n"
+                                                     "rouge prévue à cet effet."));
+    EXPECT_FALSE(memo->isEnabled());
+    EXPECT_TRUE(memo->isReadOnly());
+    EXPECT_EQ(memo->textInteractionFlags(), Qt::NoTextInteraction);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo->palette().color(QPalette::Active, QPalette::Text), QColor(0, 0, 0));
+    // Each of the four lines fits the box's width: none is wrapped.
+    EXPECT_EQ(memo->document()->documentLayout()->documentSize().height(), 4);
+}
+
+TEST_F(FormulaireTest, OpensWithTheFirstQuestionAndFocusInTheAnswerBox)
+{
+    Montrer();
+    EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+    EXPECT_EQ(form.PanelEntier1->Caption(), "(-7)");
+    EXPECT_EQ(form.PanelEntier2->Caption(), "3");
+    EXPECT_EQ(form.PanelNote->Caption(), "");
+    EXPECT_EQ(form.Champs().NombreCalculs, 0);
+}
+
+TEST_F(FormulaireTest, TabGoesBetweenAnswerBoxAndButtonOnly)
+{
+    Montrer();
+    const QWidget* attendus[] = {form.BoutonVerification, form.EditSaisieEleve,
+                                 form.BoutonVerification, form.EditSaisieEleve};
+    for (const QWidget* attendu : attendus) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), attendu);
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), form.BoutonVerification);
+}
+
+TEST_F(FormulaireTest, InstructionsNeverTakeTheFocus)
+{
+    Montrer();
+    QTest::mouseClick(form.MemoConsigne->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+    QTest::mouseDClick(form.MemoConsigne->viewport(), Qt::LeftButton, {}, QPoint(30, 10));
+    EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+    EXPECT_FALSE(form.MemoConsigne->textCursor().hasSelection());
+    for (const auto* panneau : form.findChildren<Panneau*>()) {
+        QTest::mouseClick(const_cast<Panneau*>(panneau), Qt::LeftButton);
+        EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+    }
+}
+
+TEST_F(FormulaireTest, ResizingMovesNothing)
+{
+    Montrer();
+    std::vector<QRect> avant;
+    for (const auto& c : Controles)
+        avant.push_back(form.findChild<QWidget*>(c.nom)->geometry());
+
+    form.resize(900, 700);
+    form.showMaximized();
+    QApplication::processEvents();
+    form.resize(200, 100);
+    QApplication::processEvents();
+    for (std::size_t i = 0; i < avant.size(); ++i)
+        EXPECT_EQ(form.findChild<QWidget*>(Controles[i].nom)->geometry(), avant[i]) << Controles[i].nom;
+}
+
+TEST_F(FormulaireTest, PanelsArePaintedWithTheirBevels)
+{
+    const QImage image = form.grab().toImage();
+    ASSERT_EQ(image.size(), QSize(434, 293));
+    const QString clair = QApplication::palette().color(QPalette::Light).name();
+    const QString sombre = QApplication::palette().color(QPalette::Dark).name();
+    ASSERT_NE(clair, sombre);
+    auto pixel = [&](int x, int y) { return image.pixelColor(x, y).name(); };
+
+    // PanelScore at (101, 231) 93 x 29: raised outside, lowered inside.
+    EXPECT_EQ(pixel(140, 231), clair);
+    EXPECT_EQ(pixel(101, 245), clair);
+    EXPECT_EQ(pixel(140, 259), sombre);
+    EXPECT_EQ(pixel(193, 245), sombre);
+    EXPECT_EQ(pixel(140, 232), sombre);
+    EXPECT_EQ(pixel(102, 245), sombre);
+    EXPECT_EQ(pixel(140, 258), clair);
+    EXPECT_EQ(pixel(192, 245), clair);
+    EXPECT_EQ(pixel(104, 234), QColor(128, 128, 128).name());
+
+    // PanelNote at (208, 231) 93 x 29: lowered outside, raised inside.
+    EXPECT_EQ(pixel(250, 231), sombre);
+    EXPECT_EQ(pixel(208, 245), sombre);
+    EXPECT_EQ(pixel(250, 259), clair);
+    EXPECT_EQ(pixel(300, 245), clair);
+    EXPECT_EQ(pixel(250, 232), clair);
+    EXPECT_EQ(pixel(209, 245), clair);
+    EXPECT_EQ(pixel(250, 258), sombre);
+    EXPECT_EQ(pixel(299, 245), sombre);
+    EXPECT_EQ(pixel(250, 245), QColor(128, 0, 128).name());
+
+    // A plain raised panel has a single bevel, then its fill.
+    EXPECT_EQ(pixel(40, 120), clair);
+    EXPECT_EQ(pixel(40, 152), sombre);
+    EXPECT_EQ(pixel(40, 121), QColor(0, 0, 128).name());
+    EXPECT_EQ(pixel(96, 140), sombre);
+    EXPECT_EQ(pixel(95, 140), QColor(0, 0, 128).name());
+    EXPECT_EQ(pixel(106, 122), QColor(0, 0, 0).name());
+
+    EXPECT_EQ(pixel(400, 136), QColor(255, 0, 0).name());
+    EXPECT_EQ(pixel(5, 5), QApplication::palette().color(QPalette::Button).name());
+}
+
+TEST(Echelle, FollowsTheMeasuredTextHeight)
+{
+    struct Cas {
+        int hauteur, valeur, attendu;
+    };
+    const Cas cas[] = {
+        {13, 77, 77}, {13, 442, 442}, {26, 77, 154}, {26, 19, 38},
+        {16, 77, 95}, {16, 20, 25}, {15, 13, 15}, {10, 33, 25}, {10, 19, 15},
+    };
+    for (const auto& [hauteur, valeur, attendu] : cas)
+        EXPECT_EQ(Echelle{hauteur}(valeur), attendu) << hauteur << " " << valeur;
+    EXPECT_TRUE(Echelle{13}.EstIdentite());
+    EXPECT_FALSE(Echelle{16}.EstIdentite());
+}
+
+TEST(Echelle, FormFontFollowsTheDensity)
+{
+    const std::tuple<int, int, int> cas[] = {
+        {11, 96, 11}, {11, 120, 14}, {11, 144, 17}, {11, 192, 22}, {11, 72, 8},
+    };
+    for (const auto& [hauteur, densite, attendu] : cas)
+        EXPECT_EQ(HauteurPoliceSelonDensite(hauteur, densite), attendu) << densite;
+}
+
+TEST(Echelle, DesignDensityKeepsTheLayoutAsDrawn)
+{
+    TFormKalDun form(SeptSecondesApresMinuit);
+    EXPECT_EQ(MesurerEchelle(form, 96).HauteurMesuree, 13);
+    EXPECT_GT(MesurerEchelle(form, 192).HauteurMesuree, 13);
+}
+
+TEST(Echelle, AppliesToEveryControlAndTheWindow)
+{
+    TFormKalDun form(SeptSecondesApresMinuit);
+    AppliquerEchelle(form, Echelle{26});
+    for (const auto& c : Controles) {
+        SCOPED_TRACE(c.nom);
+        const auto* w = form.findChild<QWidget*>(c.nom);
+        const QRect& g = c.geometrie;
+        EXPECT_EQ(w->geometry(), QRect(2 * g.x(), 2 * g.y(), 2 * g.width(), 2 * g.height()));
+        EXPECT_EQ(w->font().pixelSize(), 2 * c.hauteurPolice);
+    }
+    EXPECT_EQ(form.size(), QSize(868, 586));
+    EXPECT_EQ(form.font().pixelSize(), 11);
+}
+
+TEST(TitreParDefaut, IsTheFileNameCutAtItsFirstDot)
+{
+    const std::pair<const char*, const char*> cas[] = {
+        {"/usr/bin/kaldun", "kaldun"},
+        {"/opt/ecole/KALDUN.EXE", "Kaldun"},
+        {"Kaldun.tar.gz", "Kaldun"},
+        {"/home/v1.2/KalDun", "Kaldun"},
+        {"/usr/bin/.cache", ""},
+    };
+    for (const auto& [chemin, titre] : cas)
+        EXPECT_EQ(TitreParDefaut(chemin), titre) << chemin;
+}
+
+TEST(Icone, IsThirtyTwoPixelsSquareInSixteenColours)
+{
+    const QImage icone(QStringLiteral(KALDUN_RESOURCES "/MAINICON.xpm"));
+    ASSERT_FALSE(icone.isNull());
+    EXPECT_EQ(icone.size(), QSize(32, 32));
+    EXPECT_EQ(icone.format(), QImage::Format_Indexed8);
+    EXPECT_LE(icone.colorCount(), 16);
+}
+
+} // namespace

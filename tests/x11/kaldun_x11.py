@@ -1,0 +1,155 @@
+#!/usr/bin/env python3
+"""Drives the built kaldun on an Xvfb server of its own, the way a pupil would.
+
+Usage: kaldun_x11.py PATH_TO_KALDUN [unittest arguments]
+"""
+import ctypes
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+KALDUN = None
+TITRE = "Somme de deux entiers relatifs"
+FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+
+
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                ("l", ctypes.c_long * 5)]
+
+
+class _XEvent(ctypes.Union):
+    _fields_ = [("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+def demander_fermeture(affichage, fenetre):
+    """Sends WM_DELETE_WINDOW, as a window manager's close button does."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                               ctypes.c_void_p]
+    x11.XFlush.argtypes = [ctypes.c_void_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(affichage.encode())
+    if not dpy:
+        raise RuntimeError("cannot open display " + affichage)
+    ev = _XEvent()
+    ev.xclient.type = 33  # ClientMessage
+    ev.xclient.window = fenetre
+    ev.xclient.message_type = x11.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.xclient.format = 32
+    ev.xclient.l[0] = x11.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent(dpy, fenetre, 0, 0, ctypes.byref(ev))
+    x11.XFlush(dpy)
+    x11.XCloseDisplay(dpy)
+
+
+class ServeurX:
+    """An Xvfb on a display number it picks itself, stopped by its own PID."""
+
+    def __enter__(self):
+        lecture, ecriture = os.pipe()
+        self.processus = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=(ecriture,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(ecriture)
+        with os.fdopen(lecture) as f:
+            numero = f.readline().strip()
+        if not numero:
+            raise RuntimeError("Xvfb did not start")
+        self.affichage = ":" + numero
+        return self
+
+    def __exit__(self, *exc):
+        self.processus.terminate()
+        self.processus.wait(timeout=10)
+
+
+class KaldunTestCase(unittest.TestCase):
+    def setUp(self):
+        self.serveur = ServeurX().__enter__()
+        self.addCleanup(self.serveur.__exit__)
+        self.env = dict(os.environ, DISPLAY=self.serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+        self.env.pop("QT_QPA_PLATFORM", None)
+        self.kaldun = None
+
+    def tearDown(self):
+        if self.kaldun and self.kaldun.poll() is None:
+            self.kaldun.kill()
+            self.kaldun.wait()
+
+    def lancer(self, heure_utc=None):
+        env = dict(self.env)
+        if heure_utc:
+            # A frozen clock gives known questions.
+            env.update(LD_PRELOAD=FAKETIME, FAKETIME="2026-03-01 " + heure_utc, TZ="UTC",
+                       FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+        self.kaldun = subprocess.Popen([KALDUN], env=env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.PIPE)
+        return self.attendre_fenetre("^" + TITRE + "$")
+
+    def xdotool(self, *arguments):
+        return subprocess.run(["xdotool", *arguments], env=self.env, check=True,
+                              capture_output=True, text=True, timeout=20).stdout
+
+    def fenetres(self, motif):
+        resultat = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", motif],
+                                  env=self.env, capture_output=True, text=True, timeout=20)
+        return [int(w) for w in resultat.stdout.split()]
+
+    def attendre_fenetre(self, motif, delai=15):
+        fin = time.monotonic() + delai
+        while time.monotonic() < fin:
+            trouvees = self.fenetres(motif)
+            if trouvees:
+                return trouvees[0]
+            if self.kaldun.poll() is not None:
+                self.fail("kaldun ended: " + self.kaldun.stderr.read().decode())
+            time.sleep(0.05)
+        self.fail("no window named " + motif)
+
+    def attendre_disparition(self, fenetre, motif, delai=15):
+        fin = time.monotonic() + delai
+        while time.monotonic() < fin:
+            if fenetre not in self.fenetres(motif):
+                return
+            time.sleep(0.05)
+        self.fail("window %s stayed" % motif)
+
+    def geometrie(self, fenetre):
+        sortie = subprocess.run(["xwininfo", "-id", str(fenetre)], env=self.env, check=True,
+                                capture_output=True, text=True).stdout
+        valeur = lambda nom: int(re.search(nom + r":\s+(-?\d+)", sortie).group(1))
+        return (valeur("Absolute upper-left X"), valeur("Absolute upper-left Y"),
+                valeur("Width"), valeur("Height"))
+
+    def attendre_fin(self, delai=15):
+        try:
+            return self.kaldun.wait(timeout=delai)
+        except subprocess.TimeoutExpired:
+            self.fail("kaldun did not end")
+
+
+class Demarrage(KaldunTestCase):
+    def test_window_opens_at_its_place_and_closes_with_code_zero(self):
+        fenetre = self.lancer()
+        self.assertEqual(self.geometrie(fenetre), (83, 57, 434, 293))
+        self.assertEqual(self.xdotool("getwindowname", str(fenetre)).strip(), TITRE)
+        self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+
+        demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+
+if __name__ == "__main__":
+    KALDUN = os.path.abspath(sys.argv.pop(1))
+    unittest.main()

@@ -1,0 +1,30 @@
+#include "boite_message.h"
+
+#include <QPushButton>
+#include <QScreen>
+
+QString TexteAffichable(const std::string& texte)
+{
+    return QString::fromStdString(texte).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+BoiteMessage::BoiteMessage(GenreMessage genre, const std::string& texte, QWidget* parent)
+    : QMessageBox(parent)
+{
+    const bool avertissement = genre == GenreMessage::Avertissement;
+    setWindowTitle(avertissement ? QStringLiteral("Avertissement") : QStringLiteral("Information"));
+    setIcon(avertissement ? QMessageBox::Warning : QMessageBox::Information);
+    setTextFormat(Qt::PlainText);
+    setText(TexteAffichable(texte));
+    setStandardButtons(QMessageBox::Ok);
+    setDefaultButton(QMessageBox::Ok);
+    setEscapeButton(QMessageBox::Ok);
+}
+
+void BoiteMessage::showEvent(QShowEvent* evenement)
+{
+    QMessageBox::showEvent(evenement);
+    const QScreen* ecran = parentWidget() ? parentWidget()->screen() : screen();
+    const QRect zone = ecran->geometry();
+    move(zone.x() + (zone.width() - width()) / 2, zone.y() + (zone.height() - height()) / 2);
+}

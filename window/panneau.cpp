@@ -1,0 +1,81 @@
+#include "panneau.h"
+
+#include <QPainter>
+
+namespace {
+
+// Top and left edges in the first colour, bottom and right in the second; the bottom-left and
+// top-right corner pixels belong to the second, as on the classic 3D frame.
+void TracerBiseau(QPainter& peintre, const QRect& r, Panneau::Biseau biseau, const QPalette& palette)
+{
+    if (biseau == Panneau::bvNone)
+        return;
+    const QColor clair = palette.color(QPalette::Light);
+    const QColor sombre = palette.color(QPalette::Dark);
+    const QColor haut = biseau == Panneau::bvRaised ? clair : sombre;
+    const QColor bas = biseau == Panneau::bvRaised ? sombre : clair;
+
+    peintre.fillRect(r.left(), r.top(), r.width() - 1, 1, haut);
+    peintre.fillRect(r.left(), r.top(), 1, r.height() - 1, haut);
+    peintre.fillRect(r.left(), r.bottom(), r.width(), 1, bas);
+    peintre.fillRect(r.right(), r.top(), 1, r.height(), bas);
+}
+
+} // namespace
+
+Panneau::Panneau(QWidget* parent) : QWidget(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void Panneau::setCaption(const QString& texte)
+{
+    if (texte == caption)
+        return;
+    caption = texte;
+    update();
+}
+
+void Panneau::setColor(const QColor& c)
+{
+    couleur = c;
+    update();
+}
+
+void Panneau::setFontColor(const QColor& c)
+{
+    couleurPolice = c;
+    update();
+}
+
+void Panneau::setBevelOuter(Biseau biseau)
+{
+    biseauExterieur = biseau;
+    update();
+}
+
+void Panneau::setBevelInner(Biseau biseau)
+{
+    biseauInterieur = biseau;
+    update();
+}
+
+void Panneau::paintEvent(QPaintEvent*)
+{
+    QPainter peintre(this);
+    const QRect r = rect();
+    peintre.fillRect(r, couleur);
+
+    QRect bord = r;
+    for (const Biseau biseau : {biseauExterieur, biseauInterieur}) {
+        if (biseau == bvNone)
+            continue;
+        TracerBiseau(peintre, bord, biseau, palette());
+        bord.adjust(1, 1, -1, -1);
+    }
+
+    peintre.setPen(couleurPolice);
+    peintre.setFont(font());
+    peintre.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, caption);
+}

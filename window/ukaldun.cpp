@@ -1,0 +1,98 @@
+#include "ukaldun.h"
+
+#include "boite_message.h"
+#include "disposition.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
+    : QWidget(parent), exercice(*this, std::move(horloge))
+{
+    InstallerPoliceDeRemplacement();
+    setupUi(this);
+    AppliquerHauteursPolice(*this);
+    const int densite = qRound(screen()->logicalDotsPerInchY());
+    AppliquerEchelle(*this, MesurerEchelle(*this, densite));
+    move(property("positionEcran").toPoint());
+
+    EditSaisieEleve->installEventFilter(this);
+    connect(BoutonVerification, &QPushButton::clicked, this, &TFormKalDun::BoutonVerificationClick);
+
+    FormCreate();
+}
+
+void TFormKalDun::FormCreate()
+{
+    exercice.Demarrer();
+}
+
+void TFormKalDun::BoutonVerificationClick()
+{
+    exercice.Verifier();
+}
+
+void TFormKalDun::EditSaisieEleveKeyPress(QObject*, QChar& key)
+{
+    if (key == QLatin1Char('\r')) {
+        BoutonVerificationClick();
+        key = QChar();
+    }
+}
+
+bool TFormKalDun::eventFilter(QObject* objet, QEvent* evenement)
+{
+    if (objet == EditSaisieEleve && evenement->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(evenement);
+        // Enter, keypad Enter and Ctrl+M all type a carriage return.
+        QChar key = touche->text().size() == 1 ? touche->text().front() : QChar();
+        if (key.isNull() && (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter))
+            key = QLatin1Char('\r');
+        if (!key.isNull()) {
+            EditSaisieEleveKeyPress(objet, key);
+            if (key.isNull())
+                return true;
+        }
+    }
+    return QWidget::eventFilter(objet, evenement);
+}
+
+void TFormKalDun::AfficherMessage(GenreMessage genre, const std::string& texte)
+{
+    BoiteMessage boite(genre, texte, this);
+    boite.exec();
+    // Without a window manager nobody hands the focus back to the form once the box is gone.
+    if (isVisible() && !isActiveWindow())
+        activateWindow();
+}
+
+void TFormKalDun::FixerLegende(Afficheur afficheur, const std::string& texte)
+{
+    Panneau* const panneaux[] = {PanelEntier1, PanelEntier2, PanelNote};
+    panneaux[static_cast<int>(afficheur)]->setCaption(QString::fromStdString(texte));
+}
+
+void TFormKalDun::FixerSaisie(const std::string& texte)
+{
+    EditSaisieEleve->setText(QString::fromStdString(texte));
+}
+
+std::string TFormKalDun::LireSaisie() const
+{
+    return EditSaisieEleve->text().toStdString();
+}
+
+void TFormKalDun::DonnerFocusSaisie()
+{
+    // Coming from another control the whole answer is selected, so the next key replaces it;
+    // if the box already had the focus the caret stays where it was.
+    const bool avaitLeFocus = focusWidget() == EditSaisieEleve;
+    EditSaisieEleve->setFocus(Qt::TabFocusReason);
+    if (!avaitLeFocus)
+        EditSaisieEleve->selectAll();
+}
+
+void TFormKalDun::Fermer()
+{
+    close();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "exercice.h"
+#include "ui_kaldun.h"
+
+#include <QWidget>
+
+class TFormKalDun : public QWidget, public Ui::FormKalDun, private OperationsFenetre {
+    Q_OBJECT
+
+public:
+    explicit TFormKalDun(Exercice::Horloge horloge = HeureUTC, QWidget* parent = nullptr);
+
+    const ChampsExercice& Champs() const { return exercice.Champs(); }
+
+    void FormCreate();
+    void BoutonVerificationClick();
+    void EditSaisieEleveKeyPress(QObject* sender, QChar& key);
+
+protected:
+    bool eventFilter(QObject* objet, QEvent* evenement) override;
+    void AfficherMessage(GenreMessage genre, const std::string& texte) override;
+
+private:
+    void FixerLegende(Afficheur afficheur, const std::string& texte) override;
+    void FixerSaisie(const std::string& texte) override;
+    std::string LireSaisie() const override;
+    void DonnerFocusSaisie() override;
+    void Fermer() override;
+
+    Exercice exercice;
+};
