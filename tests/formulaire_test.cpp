@@ -5,12 +5,9 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
-#include <gtest/gtest.h>
+#include "impression_qt.h"
 
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << s.toStdString();
-}
+#include <gtest/gtest.h>
 
 namespace {
 

@@ -26,5 +26,9 @@ void BoiteMessage::showEvent(QShowEvent* evenement)
     QMessageBox::showEvent(evenement);
     const QScreen* ecran = parentWidget() ? parentWidget()->screen() : screen();
     const QRect zone = ecran->geometry();
-    move(zone.x() + (zone.width() - width()) / 2, zone.y() + (zone.height() - height()) / 2);
+    // move() places the frame, so the frame is what gets centred (where its size is known yet).
+    const QSize cadre = frameGeometry().size();
+    move(zone.x() + (zone.width() - cadre.width()) / 2, zone.y() + (zone.height() - cadre.height()) / 2);
+    // Without a window manager a new window gets no keyboard focus unless it asks for it.
+    activateWindow();
 }

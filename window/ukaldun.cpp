@@ -17,6 +17,7 @@ TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
     move(property("positionEcran").toPoint());
 
     EditSaisieEleve->installEventFilter(this);
+    BoutonVerification->installEventFilter(this);
     connect(BoutonVerification, &QPushButton::clicked, this, &TFormKalDun::BoutonVerificationClick);
 
     FormCreate();
@@ -46,13 +47,19 @@ bool TFormKalDun::eventFilter(QObject* objet, QEvent* evenement)
         const auto* touche = static_cast<QKeyEvent*>(evenement);
         // Enter, keypad Enter and Ctrl+M all type a carriage return.
         QChar key = touche->text().size() == 1 ? touche->text().front() : QChar();
-        if (key.isNull() && (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter))
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
             key = QLatin1Char('\r');
         if (!key.isNull()) {
             EditSaisieEleveKeyPress(objet, key);
             if (key.isNull())
                 return true;
         }
+    }
+    if (objet == BoutonVerification && evenement->type() == QEvent::Shortcut) {
+        // Alt+V presses the button where the focus is: Qt would first move the focus onto it,
+        // and the answer box would then select its text when the focus comes back.
+        BoutonVerification->click();
+        return true;
     }
     return QWidget::eventFilter(objet, evenement);
 }

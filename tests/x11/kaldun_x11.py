@@ -83,9 +83,11 @@ class KaldunTestCase(unittest.TestCase):
         self.kaldun = None
 
     def tearDown(self):
-        if self.kaldun and self.kaldun.poll() is None:
-            self.kaldun.kill()
-            self.kaldun.wait()
+        if self.kaldun:
+            if self.kaldun.poll() is None:
+                self.kaldun.kill()
+                self.kaldun.wait()
+            self.kaldun.stderr.close()
 
     def lancer(self, heure_utc=None):
         env = dict(self.env)
@@ -139,6 +141,24 @@ class KaldunTestCase(unittest.TestCase):
             self.fail("kaldun did not end")
 
 
+def questions(millisecondes, nombre):
+    """The questions a run seeded at this millisecond of the day asks, worked out here from the
+    generator's definition rather than taken from the program."""
+    etat = millisecondes
+    def tirer(borne):
+        nonlocal etat
+        etat = (etat * 134775813 + 1) % 2**32
+        return (etat * borne) >> 32
+    liste = []
+    for _ in range(nombre):
+        a = tirer(50)
+        a = -a if tirer(2) else a
+        b = tirer(50)
+        b = -b if tirer(2) else b
+        liste.append((a, b))
+    return liste
+
+
 class Demarrage(KaldunTestCase):
     def test_window_opens_at_its_place_and_closes_with_code_zero(self):
         fenetre = self.lancer()
@@ -147,6 +167,73 @@ class Demarrage(KaldunTestCase):
         self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
 
         demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+
+class Exercice(KaldunTestCase):
+    HEURE = "08:25:00.500"  # exactly representable, so the frozen clock gives this very millisecond
+    MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500
+
+    def taper(self, texte):
+        self.xdotool("type", "--delay", "30", "--", texte)
+
+    def touche(self, *noms):
+        self.xdotool("key", *noms)
+
+    def boite(self, titre):
+        """Waits for the box, closes it with Return once it is gone; returns its height."""
+        boite = self.attendre_fenetre("^%s$" % titre)
+        self.assertEqual(len(self.fenetres("^(Avertissement|Information)$")), 1)
+        hauteur = self.geometrie(boite)[3]
+        self.touche("Return")
+        self.attendre_disparition(boite, "^%s$" % titre)
+        return hauteur
+
+    def cliquer_bouton(self):
+        # The check button spans x 20..409, y 165..194 of the client area at 83,57.
+        self.xdotool("mousemove", str(83 + 200), str(57 + 180), "click", "1")
+
+    def test_whole_exercise_like_a_pupil(self):
+        fenetre = self.lancer(self.HEURE)
+        suite = questions(self.MILLISECONDES, 10)
+
+        self.taper("abc")
+        self.touche("Return")
+        self.boite("Avertissement")
+
+        # Sent by a click, the refused text comes back selected: the next keys replace it.
+        self.cliquer_bouton()
+        self.boite("Avertissement")
+        a, b = suite[0]
+        self.taper(str(a + b))
+        self.touche("KP_Enter")
+
+        # While a box is open the window's close request is refused.
+        boite = self.attendre_fenetre("^Information$")
+        demander_fermeture(self.serveur.affichage, fenetre)
+        time.sleep(0.3)
+        self.assertIsNone(self.kaldun.poll())
+        self.assertIn(boite, self.fenetres("^Information$"))
+        self.touche("Return")
+        self.attendre_disparition(boite, "^Information$")
+
+        # A right verdict is one line, a wrong one three: the boxes' heights tell them apart.
+        hauteurs = {True: set(), False: set()}
+        for i, (a, b) in enumerate(suite[1:], start=2):
+            if i == 5:
+                self.taper("(%d)" % (a + b))
+                self.touche("Return")
+                self.boite("Avertissement")
+                self.touche("ctrl+a")
+            juste = i % 2 == 1
+            self.taper(str(a + b if juste else a + b + 1))
+            self.touche("Return" if i % 3 else "ctrl+m")
+            hauteurs[juste].add(self.boite("Information"))
+        self.assertEqual(len(hauteurs[True]), 1)
+        self.assertEqual(len(hauteurs[False]), 1)
+        self.assertLess(max(hauteurs[True]), min(hauteurs[False]))
+
+        self.boite("Information")  # the end of the exercise
         self.assertEqual(self.attendre_fin(), 0)
 
 

@@ -1,0 +1,373 @@
+#include "boite_message.h"
+#include "impression_qt.h"
+#include "ukaldun.h"
+
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+HeureDuJour SeptSecondesApresMinuit() // first question (-7) + 3
+{
+    return {0, 0, 2, 586};
+}
+
+struct Message {
+    GenreMessage genre;
+    std::string texte;
+};
+
+// The form with its message boxes replaced by a record of what they would have said.
+class FormSansBoite : public TFormKalDun {
+public:
+    using TFormKalDun::TFormKalDun;
+    std::vector<Message> Messages;
+
+protected:
+    void AfficherMessage(GenreMessage genre, const std::string& texte) override
+    {
+        Messages.push_back({genre, texte});
+    }
+};
+
+int LireOperande(const QString& legende)
+{
+    QString t = legende;
+    return t.remove(QLatin1Char('(')).remove(QLatin1Char(')')).toInt();
+}
+
+void EnvoyerCtrlM(QWidget* w)
+{
+    // What an X server delivers for Ctrl+M.
+    QTest::sendKeyEvent(QTest::Press, w, Qt::Key_M, QStringLiteral("\r"), Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Release, w, Qt::Key_M, QStringLiteral("\r"), Qt::ControlModifier);
+}
+
+class SaisieTest : public testing::Test {
+public:
+    void SetUp() override
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+    }
+
+    void Taper(const QString& texte) { QTest::keyClicks(form.EditSaisieEleve, texte); }
+
+    void FocusSurLeBouton()
+    {
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), form.BoutonVerification);
+    }
+
+    QString SommeAffichee() const
+    {
+        return QString::number(LireOperande(form.PanelEntier1->Caption()) +
+                               LireOperande(form.PanelEntier2->Caption()));
+    }
+
+    FormSansBoite form{SeptSecondesApresMinuit};
+};
+
+TEST_F(SaisieTest, EachWayToCheckJudgesOnce)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(SaisieTest&)> verifier;
+    };
+    const Cas cas[] = {
+        {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); }},
+        {"keypad Enter",
+         [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Ctrl+M", [](SaisieTest& t) { EnvoyerCtrlM(t.form.EditSaisieEleve); }},
+        {"click", [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }},
+        {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); }},
+        {"Enter on the button",
+         [](SaisieTest& t) {
+             t.FocusSurLeBouton();
+             QTest::keyClick(t.form.BoutonVerification, Qt::Key_Return);
+         }},
+        {"Space on the button",
+         [](SaisieTest& t) {
+             t.FocusSurLeBouton();
+             QTest::keyClick(t.form.BoutonVerification, Qt::Key_Space);
+         }},
+    };
+    int compte = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        form.Messages.clear();
+        form.EditSaisieEleve->setFocus();
+        Taper(SommeAffichee());
+        c.verifier(*this);
+        QApplication::processEvents();
+
+        ASSERT_EQ(form.Messages.size(), 1u);
+        EXPECT_EQ(form.Messages[0].texte, "   Calcul exact !  ");
+        EXPECT_EQ(form.Champs().NombreCalculs, ++compte);
+        EXPECT_EQ(form.EditSaisieEleve->text(), "");
+        EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+    }
+    EXPECT_EQ(form.PanelNote->Caption(), "7 / 7");
+}
+
+TEST_F(SaisieTest, CarriageReturnIsNeverTypedButEverythingElseIs)
+{
+    Taper("a-+$ 1.(");
+    EXPECT_EQ(form.EditSaisieEleve->text(), "a-+$ 1.(");
+    QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+    EnvoyerCtrlM(form.EditSaisieEleve);
+    EXPECT_EQ(form.EditSaisieEleve->text(), "a-+$ 1.(");
+    ASSERT_EQ(form.Messages.size(), 2u);
+    EXPECT_EQ(form.Messages[0].genre, GenreMessage::Avertissement);
+    EXPECT_EQ(form.Champs().NombreCalculs, 0);
+}
+
+TEST_F(SaisieTest, EscapeInTheWindowDoesNothing)
+{
+    Taper("12");
+    QTest::keyClick(form.EditSaisieEleve, Qt::Key_Escape);
+    FocusSurLeBouton();
+    QTest::keyClick(form.BoutonVerification, Qt::Key_Escape);
+    EXPECT_TRUE(form.Messages.empty());
+    EXPECT_EQ(form.EditSaisieEleve->text(), "12");
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(SaisieTest, InvalidAnswerComesBackSelectedOnlyWhenTheFocusWasElsewhere)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(SaisieTest&)> verifier;
+        bool selectionne;
+    };
+    const Cas cas[] = {
+        {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); }, false},
+        {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); }, false},
+        {"click", [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }, true},
+        {"Space on the button",
+         [](SaisieTest& t) {
+             t.FocusSurLeBouton();
+             QTest::keyClick(t.form.BoutonVerification, Qt::Key_Space);
+         },
+         true},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        form.EditSaisieEleve->setFocus();
+        form.EditSaisieEleve->setText("abc");
+        form.EditSaisieEleve->setCursorPosition(3);
+        c.verifier(*this);
+
+        ASSERT_FALSE(form.Messages.empty());
+        EXPECT_EQ(form.Messages.back().genre, GenreMessage::Avertissement);
+        EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+        EXPECT_EQ(form.EditSaisieEleve->text(), "abc");
+        EXPECT_EQ(form.EditSaisieEleve->selectedText(), c.selectionne ? "abc" : "");
+        EXPECT_EQ(form.EditSaisieEleve->cursorPosition(), 3);
+    }
+    EXPECT_EQ(form.Champs().NombreCalculs, 0);
+}
+
+TEST_F(SaisieTest, ClickIntoTheAnswerBoxSelectsNothing)
+{
+    Taper("42");
+    FocusSurLeBouton();
+    QTest::mouseClick(form.EditSaisieEleve, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
+    EXPECT_FALSE(form.EditSaisieEleve->hasSelectedText());
+
+    FocusSurLeBouton();
+    QTest::keyClick(form.BoutonVerification, Qt::Key_Tab);
+    EXPECT_EQ(form.EditSaisieEleve->selectedText(), "42");
+}
+
+TEST_F(SaisieTest, WholeExerciseByKeyboardEndsAndCloses)
+{
+    for (int i = 1; i <= 10; ++i) {
+        Taper(i % 3 ? "(-5)" : "");
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_A, Qt::ControlModifier);
+        Taper(i % 2 ? SommeAffichee() : "99");
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
+        if (i < 10) {
+            EXPECT_EQ(form.PanelNote->Caption(), QString("%1 / %2").arg((i + 1) / 2).arg(i));
+            EXPECT_TRUE(form.isVisible());
+        }
+    }
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.PanelNote->Caption(), "5 / 10");
+    EXPECT_EQ(form.PanelEntier1->Caption(), "");
+    EXPECT_EQ(form.PanelEntier2->Caption(), "");
+    EXPECT_EQ(form.EditSaisieEleve->text(), "");
+
+    int avertissements = 0;
+    for (const auto& m : form.Messages)
+        avertissements += m.genre == GenreMessage::Avertissement;
+    EXPECT_EQ(avertissements, 10);
+    ASSERT_EQ(form.Messages.size(), 21u);
+    EXPECT_EQ(form.Messages.back().texte, "    Exercice terminé !    ");
+    EXPECT_EQ(form.Messages.back().genre, GenreMessage::Information);
+}
+
+// Runs `pendant` on the modal box once it is up, from inside its own event loop.
+void QuandLaBoiteEstOuverte(std::function<void(QMessageBox&)> pendant)
+{
+    auto* guetteur = new QTimer(qApp);
+    QObject::connect(guetteur, &QTimer::timeout, guetteur, [guetteur, pendant] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite || !boite->isVisible())
+            return;
+        guetteur->stop();
+        guetteur->deleteLater();
+        pendant(*boite);
+    });
+    guetteur->start(10);
+}
+
+class BoiteTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    void Repondre(const QString& texte)
+    {
+        QTest::keyClicks(form.EditSaisieEleve, texte);
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+    }
+
+    TFormKalDun form{SeptSecondesApresMinuit};
+};
+
+TEST_F(BoiteTest, WarningBoxLooksAsDesigned)
+{
+    bool vue = false;
+    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+        vue = true;
+        EXPECT_EQ(boite.windowTitle(), "Avertissement");
+        EXPECT_EQ(boite.icon(), QMessageBox::Warning);
+        EXPECT_FALSE(boite.iconPixmap().isNull());
+        EXPECT_EQ(boite.text(), "     Saisie incorrecte.     \n\n     RECOMMENCE.");
+        EXPECT_EQ(boite.textFormat(), Qt::PlainText);
+        ASSERT_EQ(boite.buttons().size(), 1);
+        QAbstractButton* ok = boite.buttons().front();
+        EXPECT_EQ(ok->text(), "OK");
+        EXPECT_EQ(boite.defaultButton(), ok);
+        EXPECT_EQ(boite.escapeButton(), ok);
+        EXPECT_TRUE(boite.isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), &boite);
+
+        const QRect ecran = boite.screen()->geometry();
+        const QRect cadre = boite.frameGeometry();
+        EXPECT_LE(std::abs(cadre.center().x() - ecran.center().x()), 1);
+        EXPECT_LE(std::abs(cadre.center().y() - ecran.center().y()), 1);
+        EXPECT_LE(boite.width(), ecran.width() / 2);
+        QTest::keyClick(&boite, Qt::Key_Escape);
+    });
+    Repondre("");
+    EXPECT_TRUE(vue);
+    EXPECT_EQ(form.PanelEntier1->Caption(), "(-7)");
+    EXPECT_EQ(form.PanelNote->Caption(), "");
+    EXPECT_EQ(form.Champs().NombreCalculs, 0);
+}
+
+TEST_F(BoiteTest, InformationBoxesCarryTheVerdict)
+{
+    QString texte, titre;
+    QMessageBox::Icon icone{};
+    auto relever = [&](QMessageBox& boite) {
+        texte = boite.text();
+        titre = boite.windowTitle();
+        icone = boite.icon();
+        QTest::keyClick(&boite, Qt::Key_Return);
+    };
+    QuandLaBoiteEstOuverte(relever);
+    Repondre("5");
+    EXPECT_EQ(titre, "Information");
+    EXPECT_EQ(icone, QMessageBox::Information);
+    EXPECT_EQ(texte, QString::fromUtf8("   CALCUL FAUX !\n\n   La réponse correcte est -4   "));
+    EXPECT_EQ(form.PanelNote->Caption(), "0 / 1");
+}
+
+TEST_F(BoiteTest, EveryWayToCloseTheBoxGoesOn)
+{
+    struct Cas {
+        const char* nom;
+        std::function<void(QMessageBox&)> fermer;
+    };
+    const Cas cas[] = {
+        {"Return", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+        {"keypad Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
+        {"click on OK", [](QMessageBox& b) { QTest::mouseClick(b.buttons().front(), Qt::LeftButton); }},
+        {"close request", [](QMessageBox& b) { b.close(); }},
+    };
+    int justes = 0;
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const int somme = LireOperande(form.PanelEntier1->Caption()) + LireOperande(form.PanelEntier2->Caption());
+        bool fermee = false;
+        QuandLaBoiteEstOuverte([&](QMessageBox& b) {
+            c.fermer(b);
+            fermee = !b.isVisible();
+        });
+        Repondre(QString::number(somme));
+        EXPECT_TRUE(fermee);
+        EXPECT_EQ(form.Champs().NombreJustes, ++justes);
+        EXPECT_EQ(form.PanelNote->Caption(), QString("%1 / %1").arg(justes));
+    }
+}
+
+TEST_F(BoiteTest, MainWindowTakesNoInputWhileTheBoxIsOpen)
+{
+    int boites = 0;
+    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+        ++boites;
+        QWindow* fenetre = form.windowHandle();
+        QTest::keyClick(fenetre, Qt::Key_5);
+        QTest::keyClick(fenetre, Qt::Key_Return);
+        const QPoint bouton = form.BoutonVerification->geometry().center();
+        QTest::mouseClick(fenetre, Qt::LeftButton, {}, bouton);
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(boite.isVisible());
+        QTest::keyClick(&boite, Qt::Key_Escape);
+    });
+    Repondre("x");
+    EXPECT_EQ(boites, 1);
+    EXPECT_EQ(form.EditSaisieEleve->text(), "x");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.EditSaisieEleve->selectedText(), "");
+}
+
+TEST_F(BoiteTest, FocusComesBackToTheAnswerBoxAfterTheBox)
+{
+    for (const bool parClic : {true, false}) {
+        SCOPED_TRACE(parClic ? "click" : "Return");
+        form.EditSaisieEleve->setFocus();
+        form.EditSaisieEleve->setText("abc");
+        QuandLaBoiteEstOuverte([](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); });
+        if (parClic)
+            QTest::mouseClick(form.BoutonVerification, Qt::LeftButton);
+        else
+            QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.EditSaisieEleve; }));
+        EXPECT_EQ(form.EditSaisieEleve->selectedText(), parClic ? "abc" : "");
+    }
+}
+
+TEST(TexteAffichable, TurnsCarriageReturnsIntoLineBreaks)
+{
+    EXPECT_EQ(TexteAffichable("a\r\rb\r"), "a\n\nb\n");
+    EXPECT_EQ(TexteAffichable("réponse"), QString::fromUtf8("réponse"));
+}
+
+} // namespace
