@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKALDUN_WERROR=ON)
 
-.PHONY: all setup configure build run test clean
+.PHONY: all setup configure build run test bench paquet clean
 
 all: build
 
@@ -21,6 +21,12 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@python3 bench/demarrage.py $(BUILD)/app/kaldun
+
+paquet: build
+	@cd $(BUILD) && cpack
 
 clean:
 	rm -rf $(BUILD) $(BUILD).configure.log

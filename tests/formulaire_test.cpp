@@ -88,6 +88,7 @@ TEST_F(FormulaireTest, PanelsShowTheirCaptionsColoursAndBevels)
         const auto* panneau = form.findChild<Panneau*>(p.nom);
         ASSERT_NE(panneau, nullptr);
         EXPECT_EQ(panneau->Caption(), QString::fromUtf8(p.legende));
+        EXPECT_EQ(panneau->accessibleName(), QString::fromUtf8(p.legende));
         EXPECT_EQ(panneau->Color(), p.couleur);
         EXPECT_EQ(panneau->FontColor(), p.couleurPolice);
         EXPECT_EQ(panneau->BevelOuter(), p.exterieur);

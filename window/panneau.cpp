@@ -34,6 +34,8 @@ void Panneau::setCaption(const QString& texte)
     if (texte == caption)
         return;
     caption = texte;
+    // Screen readers read the caption; a plain widget would otherwise be an unnamed filler.
+    setAccessibleName(texte);
     update();
 }
 

@@ -54,12 +54,13 @@ def demander_fermeture(affichage, fenetre):
 
 
 class ServeurX:
-    """An Xvfb on a display number it picks itself, stopped by its own PID."""
+    """An Xvfb on a display number it picks itself, stopped by its own PID. It must not reset
+    when its last client leaves: a program connecting just then would be refused."""
 
     def __enter__(self):
         lecture, ecriture = os.pipe()
         self.processus = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(ecriture), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
             pass_fds=(ecriture,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(ecriture)
         with os.fdopen(lecture) as f:
