@@ -205,40 +205,41 @@ TEST_F(FormulaireTest, PanelsArePaintedWithTheirBevels)
     const QString clair = QApplication::palette().color(QPalette::Light).name();
     const QString sombre = QApplication::palette().color(QPalette::Dark).name();
     ASSERT_NE(clair, sombre);
-    auto pixel = [&](int x, int y) { return image.pixelColor(x, y).name(); };
+    auto pixel = [&](QPoint p) { return image.pixelColor(p).name(); };
 
-    // PanelScore at (101, 231) 93 x 29: raised outside, lowered inside.
-    EXPECT_EQ(pixel(140, 231), clair);
-    EXPECT_EQ(pixel(101, 245), clair);
-    EXPECT_EQ(pixel(140, 259), sombre);
-    EXPECT_EQ(pixel(193, 245), sombre);
-    EXPECT_EQ(pixel(140, 232), sombre);
-    EXPECT_EQ(pixel(102, 245), sombre);
-    EXPECT_EQ(pixel(140, 258), clair);
-    EXPECT_EQ(pixel(192, 245), clair);
-    EXPECT_EQ(pixel(104, 234), QColor(128, 128, 128).name());
+    // Ring 0 is the outer bevel, ring 1 the inner one; each edge is read at its middle.
+    struct Cas {
+        const char* nom;
+        QRect r;
+        Panneau::Biseau anneaux[2];
+        QColor fond;
+    };
+    const Cas cas[] = {
+        {"PanelScore", {101, 231, 93, 29}, {Panneau::bvRaised, Panneau::bvLowered}, QColor(128, 128, 128)},
+        {"PanelNote", {208, 231, 93, 29}, {Panneau::bvLowered, Panneau::bvRaised}, QColor(128, 0, 128)},
+        {"PanelEntier1", {20, 120, 77, 33}, {Panneau::bvRaised, Panneau::bvNone}, QColor(0, 0, 128)},
+        {"PanelPlus", {104, 120, 45, 33}, {Panneau::bvRaised, Panneau::bvNone}, QColor(0, 0, 0)},
+    };
+    for (const auto& [nom, r, anneaux, fond] : cas) {
+        SCOPED_TRACE(nom);
+        const int milieuX = r.left() + 8;
+        const int milieuY = r.center().y() - 4;
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const QString haut = anneaux[i] == Panneau::bvNone ? fond.name()
+                                 : anneaux[i] == Panneau::bvRaised ? clair : sombre;
+            const QString bas = anneaux[i] == Panneau::bvNone ? fond.name()
+                                : anneaux[i] == Panneau::bvRaised ? sombre : clair;
+            EXPECT_EQ(pixel({milieuX, r.top() + i}), haut);
+            EXPECT_EQ(pixel({r.left() + i, milieuY}), haut);
+            EXPECT_EQ(pixel({milieuX, r.bottom() - i}), bas);
+            EXPECT_EQ(pixel({r.right() - i, milieuY}), bas);
+        }
+        EXPECT_EQ(pixel({r.left() + 2, r.top() + 2}), fond.name());
+    }
 
-    // PanelNote at (208, 231) 93 x 29: lowered outside, raised inside.
-    EXPECT_EQ(pixel(250, 231), sombre);
-    EXPECT_EQ(pixel(208, 245), sombre);
-    EXPECT_EQ(pixel(250, 259), clair);
-    EXPECT_EQ(pixel(300, 245), clair);
-    EXPECT_EQ(pixel(250, 232), clair);
-    EXPECT_EQ(pixel(209, 245), clair);
-    EXPECT_EQ(pixel(250, 258), sombre);
-    EXPECT_EQ(pixel(299, 245), sombre);
-    EXPECT_EQ(pixel(250, 245), QColor(128, 0, 128).name());
-
-    // A plain raised panel has a single bevel, then its fill.
-    EXPECT_EQ(pixel(40, 120), clair);
-    EXPECT_EQ(pixel(40, 152), sombre);
-    EXPECT_EQ(pixel(40, 121), QColor(0, 0, 128).name());
-    EXPECT_EQ(pixel(96, 140), sombre);
-    EXPECT_EQ(pixel(95, 140), QColor(0, 0, 128).name());
-    EXPECT_EQ(pixel(106, 122), QColor(0, 0, 0).name());
-
-    EXPECT_EQ(pixel(400, 136), QColor(255, 0, 0).name());
-    EXPECT_EQ(pixel(5, 5), QApplication::palette().color(QPalette::Button).name());
+    EXPECT_EQ(pixel({400, 136}), QColor(255, 0, 0).name());
+    EXPECT_EQ(pixel({5, 5}), QApplication::palette().color(QPalette::Button).name());
 }
 
 TEST(Echelle, FollowsTheMeasuredTextHeight)
