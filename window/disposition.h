@@ -8,5 +8,6 @@ class QWidget;
 // pixel height stored with it, never a point size.
 void InstallerPoliceDeRemplacement();
 void AppliquerHauteursPolice(QWidget& fenetre);
+// Gives the window's own font the screen's density, then measures the scale that calls for.
 Echelle MesurerEchelle(QWidget& fenetre, int densite);
 void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle);
