@@ -9,7 +9,8 @@ constexpr std::uint32_t Multiplicateur = 0x08088405;
 std::uint32_t MillisecondesDepuisMinuit(const HeureDuJour& heure)
 {
     const auto secondes = (static_cast<std::uint32_t>(heure.Heures) * 60 +
-                           static_cast<std::uint32_t>(heure.Minutes)) * 60 +
+                           static_cast<std::uint32_t>(heure.Minutes)) *
+                              60 +
                           static_cast<std::uint32_t>(heure.Secondes);
     return secondes * 1000 + static_cast<std::uint32_t>(heure.Millisecondes);
 }

@@ -1,9 +1,8 @@
 #include "exercice.h"
 #include "messages.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -100,8 +99,9 @@ TEST_F(ExerciceTest, StartShowsTheFirstQuestionAndNoScore)
         fenetre.Operations.clear();
         fenetre.Saisie = "left over";
         Demarrer(c.heure);
-        EXPECT_EQ(fenetre.Operations, (Journal{std::string("PanelEntier1=") + c.panneau1,
-                                              std::string("PanelEntier2=") + c.panneau2, "saisie="}));
+        EXPECT_EQ(fenetre.Operations,
+                  (Journal{std::string("PanelEntier1=") + c.panneau1,
+                           std::string("PanelEntier2=") + c.panneau2, "saisie="}));
         EXPECT_EQ(exercice.Champs().Entier1, c.entier1);
         EXPECT_EQ(exercice.Champs().Entier2, c.entier2);
         EXPECT_EQ(exercice.Champs().NombreCalculs, 0);
@@ -127,8 +127,8 @@ TEST_F(ExerciceTest, InvalidAnswerCostsNothing)
         Demarrer({0, 0, 2, 586});
         const auto avant = exercice.Champs();
 
-        EXPECT_EQ(Repondre(texte), (Journal{"avertissement:" + std::string(MessageSaisieIncorrecte),
-                                            "focus"}));
+        EXPECT_EQ(Repondre(texte),
+                  (Journal{"avertissement:" + std::string(MessageSaisieIncorrecte), "focus"}));
         EXPECT_EQ(fenetre.Saisie, texte);
         const auto apres = exercice.Champs();
         EXPECT_EQ(apres.Entier1, avant.Entier1);
@@ -232,12 +232,9 @@ TEST(Messages, HaveTheirExactLengthAndLineBreaks)
         int retours;
     };
     const Cas cas[] = {
-        {std::string(MessageSaisieIncorrecte), 46, 2},
-        {std::string(MessageCalculExact), 19, 0},
-        {MessageCalculFaux(-4), 45 + 2 + 3, 2},
-        {MessageCalculFaux(0), 45 + 1 + 3, 2},
-        {MessageCalculFaux(-98), 45 + 3 + 3, 2},
-        {std::string(MessageExerciceTermine), 26, 0},
+        {std::string(MessageSaisieIncorrecte), 46, 2}, {std::string(MessageCalculExact), 19, 0},
+        {MessageCalculFaux(-4), 45 + 2 + 3, 2},        {MessageCalculFaux(0), 45 + 1 + 3, 2},
+        {MessageCalculFaux(-98), 45 + 3 + 3, 2},       {std::string(MessageExerciceTermine), 26, 0},
     };
     for (const auto& [texte, caracteres, retours] : cas) {
         SCOPED_TRACE(texte);

@@ -1,12 +1,11 @@
 #include "disposition.h"
+#include "impression_qt.h"
 #include "titre.h"
 #include "ukaldun.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
-#include "impression_qt.h"
-
 #include <gtest/gtest.h>
 
 namespace {
@@ -45,12 +44,16 @@ struct Panneau_ {
 };
 
 const Panneau_ Panneaux[] = {
-    {"PanelEntier1", "(-7)", QColor(0, 0, 128), QColor(255, 255, 255), Panneau::bvRaised, Panneau::bvNone},
+    {"PanelEntier1", "(-7)", QColor(0, 0, 128), QColor(255, 255, 255), Panneau::bvRaised,
+     Panneau::bvNone},
     {"PanelPlus", "+", QColor(0, 0, 0), QColor(255, 255, 0), Panneau::bvRaised, Panneau::bvNone},
-    {"PanelScore", "Score :", QColor(128, 128, 128), QColor(255, 255, 255), Panneau::bvRaised, Panneau::bvLowered},
-    {"PanelNote", "", QColor(128, 0, 128), QColor(255, 255, 0), Panneau::bvLowered, Panneau::bvRaised},
+    {"PanelScore", "Score :", QColor(128, 128, 128), QColor(255, 255, 255), Panneau::bvRaised,
+     Panneau::bvLowered},
+    {"PanelNote", "", QColor(128, 0, 128), QColor(255, 255, 0), Panneau::bvLowered,
+     Panneau::bvRaised},
     {"PanelEgale", "=", QColor(0, 0, 0), QColor(255, 255, 0), Panneau::bvRaised, Panneau::bvNone},
-    {"PanelEntier2", "3", QColor(0, 0, 128), QColor(255, 255, 255), Panneau::bvRaised, Panneau::bvNone},
+    {"PanelEntier2", "3", QColor(0, 0, 128), QColor(255, 255, 255), Panneau::bvRaised,
+     Panneau::bvNone},
 };
 
 class FormulaireTest : public testing::Test {
@@ -77,7 +80,8 @@ TEST_F(FormulaireTest, ControlsStandWhereTheLayoutPutsThem)
         EXPECT_TRUE(w->font().bold());
         EXPECT_EQ(w->focusPolicy(), c.focus);
         const QString face = QFontInfo(w->font()).family();
-        EXPECT_TRUE(face == "MS Sans Serif" || face == "DejaVu Sans Condensed") << face.toStdString();
+        EXPECT_TRUE(face == "MS Sans Serif" || face == "DejaVu Sans Condensed")
+            << face.toStdString();
     }
 }
 
@@ -131,10 +135,11 @@ TEST_F(FormulaireTest, AnswerBoxAndButton)
 TEST_F(FormulaireTest, InstructionsAreFixedText)
 {
     const auto* memo = form.MemoConsigne;
-    EXPECT_EQ(memo->toPlainText(), QString::fromUtf8("Voici deux entiers relatifs choisis au hasard par \n"
-                                                     "l'ordinateur.\n"
-                                                     "Tu dois écrire le résultat de leur somme dans la case\n"
-                                                     "rouge prévue à cet effet."));
+    EXPECT_EQ(memo->toPlainText(),
+              QString::fromUtf8("Voici deux entiers relatifs choisis au hasard par \n"
+                                "l'ordinateur.\n"
+                                "Tu dois écrire le résultat de leur somme dans la case\n"
+                                "rouge prévue à cet effet."));
     EXPECT_FALSE(memo->isEnabled());
     EXPECT_TRUE(memo->isReadOnly());
     EXPECT_EQ(memo->textInteractionFlags(), Qt::NoTextInteraction);
@@ -195,7 +200,8 @@ TEST_F(FormulaireTest, ResizingMovesNothing)
     form.resize(200, 100);
     QApplication::processEvents();
     for (std::size_t i = 0; i < avant.size(); ++i)
-        EXPECT_EQ(form.findChild<QWidget*>(Controles[i].nom)->geometry(), avant[i]) << Controles[i].nom;
+        EXPECT_EQ(form.findChild<QWidget*>(Controles[i].nom)->geometry(), avant[i])
+            << Controles[i].nom;
 }
 
 TEST_F(FormulaireTest, PanelsArePaintedWithTheirBevels)
@@ -215,9 +221,18 @@ TEST_F(FormulaireTest, PanelsArePaintedWithTheirBevels)
         QColor fond;
     };
     const Cas cas[] = {
-        {"PanelScore", {101, 231, 93, 29}, {Panneau::bvRaised, Panneau::bvLowered}, QColor(128, 128, 128)},
-        {"PanelNote", {208, 231, 93, 29}, {Panneau::bvLowered, Panneau::bvRaised}, QColor(128, 0, 128)},
-        {"PanelEntier1", {20, 120, 77, 33}, {Panneau::bvRaised, Panneau::bvNone}, QColor(0, 0, 128)},
+        {"PanelScore",
+         {101, 231, 93, 29},
+         {Panneau::bvRaised, Panneau::bvLowered},
+         QColor(128, 128, 128)},
+        {"PanelNote",
+         {208, 231, 93, 29},
+         {Panneau::bvLowered, Panneau::bvRaised},
+         QColor(128, 0, 128)},
+        {"PanelEntier1",
+         {20, 120, 77, 33},
+         {Panneau::bvRaised, Panneau::bvNone},
+         QColor(0, 0, 128)},
         {"PanelPlus", {104, 120, 45, 33}, {Panneau::bvRaised, Panneau::bvNone}, QColor(0, 0, 0)},
     };
     for (const auto& [nom, r, anneaux, fond] : cas) {
@@ -226,10 +241,12 @@ TEST_F(FormulaireTest, PanelsArePaintedWithTheirBevels)
         const int milieuY = r.center().y() - 4;
         for (int i = 0; i < 2; ++i) {
             SCOPED_TRACE(i);
-            const QString haut = anneaux[i] == Panneau::bvNone ? fond.name()
-                                 : anneaux[i] == Panneau::bvRaised ? clair : sombre;
-            const QString bas = anneaux[i] == Panneau::bvNone ? fond.name()
-                                : anneaux[i] == Panneau::bvRaised ? sombre : clair;
+            const QString haut = anneaux[i] == Panneau::bvNone     ? fond.name()
+                                 : anneaux[i] == Panneau::bvRaised ? clair
+                                                                   : sombre;
+            const QString bas = anneaux[i] == Panneau::bvNone     ? fond.name()
+                                : anneaux[i] == Panneau::bvRaised ? sombre
+                                                                  : clair;
             EXPECT_EQ(pixel({milieuX, r.top() + i}), haut);
             EXPECT_EQ(pixel({r.left() + i, milieuY}), haut);
             EXPECT_EQ(pixel({milieuX, r.bottom() - i}), bas);
@@ -248,8 +265,8 @@ TEST(Echelle, FollowsTheMeasuredTextHeight)
         int hauteur, valeur, attendu;
     };
     const Cas cas[] = {
-        {13, 77, 77}, {13, 442, 442}, {26, 77, 154}, {26, 19, 38},
-        {16, 77, 95}, {16, 20, 25}, {15, 13, 15}, {10, 33, 25}, {10, 19, 15},
+        {13, 77, 77}, {13, 442, 442}, {26, 77, 154}, {26, 19, 38}, {16, 77, 95},
+        {16, 20, 25}, {15, 13, 15},   {10, 33, 25},  {10, 19, 15},
     };
     for (const auto& [hauteur, valeur, attendu] : cas)
         EXPECT_EQ(Echelle{hauteur}(valeur), attendu) << hauteur << " " << valeur;
@@ -291,10 +308,8 @@ TEST(Echelle, AppliesToEveryControlAndTheWindow)
 TEST(TitreParDefaut, IsTheFileNameCutAtItsFirstDot)
 {
     const std::pair<const char*, const char*> cas[] = {
-        {"/usr/bin/kaldun", "kaldun"},
-        {"/opt/ecole/KALDUN.EXE", "Kaldun"},
-        {"Kaldun.tar.gz", "Kaldun"},
-        {"/home/v1.2/KalDun", "Kaldun"},
+        {"/usr/bin/kaldun", "kaldun"}, {"/opt/ecole/KALDUN.EXE", "Kaldun"},
+        {"Kaldun.tar.gz", "Kaldun"},   {"/home/v1.2/KalDun", "Kaldun"},
         {"/usr/bin/.cache", ""},
     };
     for (const auto& [chemin, titre] : cas)

@@ -1,8 +1,7 @@
 #include "hasard.h"
 
-#include <gtest/gtest.h>
-
 #include <ctime>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace {
@@ -17,12 +16,8 @@ Hasard SemeA(HeureDuJour heure)
 TEST(Hasard, SeedIsTheMillisecondOfTheDay)
 {
     const std::pair<HeureDuJour, std::uint32_t> cas[] = {
-        {{0, 0, 0, 0}, 0},
-        {{0, 0, 1, 500}, 1500},
-        {{0, 1, 0, 0}, 60'000},
-        {{1, 0, 0, 0}, 3'600'000},
-        {{12, 34, 56, 789}, 45'296'789},
-        {{23, 59, 59, 999}, 86'399'999},
+        {{0, 0, 0, 0}, 0},         {{0, 0, 1, 500}, 1500},          {{0, 1, 0, 0}, 60'000},
+        {{1, 0, 0, 0}, 3'600'000}, {{12, 34, 56, 789}, 45'296'789}, {{23, 59, 59, 999}, 86'399'999},
     };
     for (const auto& [heure, etat] : cas)
         EXPECT_EQ(SemeA(heure).Etat(), etat);

@@ -5,9 +5,8 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -83,9 +82,12 @@ TEST_F(SaisieTest, EachWayToCheckJudgesOnce)
     const Cas cas[] = {
         {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); }},
         {"keypad Enter",
-         [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier); }},
+         [](SaisieTest& t) {
+             QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
+         }},
         {"Ctrl+M", [](SaisieTest& t) { EnvoyerCtrlM(t.form.EditSaisieEleve); }},
-        {"click", [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }},
+        {"click",
+         [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }},
         {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); }},
         {"Enter on the button",
          [](SaisieTest& t) {
@@ -147,9 +149,12 @@ TEST_F(SaisieTest, InvalidAnswerComesBackSelectedOnlyWhenTheFocusWasElsewhere)
         bool selectionne;
     };
     const Cas cas[] = {
-        {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); }, false},
-        {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); }, false},
-        {"click", [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }, true},
+        {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); },
+         false},
+        {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); },
+         false},
+        {"click",
+         [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }, true},
         {"Space on the button",
          [](SaisieTest& t) {
              t.FocusSurLeBouton();
@@ -306,15 +311,18 @@ TEST_F(BoiteTest, EveryWayToCloseTheBoxGoesOn)
     };
     const Cas cas[] = {
         {"Return", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
-        {"keypad Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"keypad Enter",
+         [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier); }},
         {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
-        {"click on OK", [](QMessageBox& b) { QTest::mouseClick(b.buttons().front(), Qt::LeftButton); }},
+        {"click on OK",
+         [](QMessageBox& b) { QTest::mouseClick(b.buttons().front(), Qt::LeftButton); }},
         {"close request", [](QMessageBox& b) { b.close(); }},
     };
     int justes = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const int somme = LireOperande(form.PanelEntier1->Caption()) + LireOperande(form.PanelEntier2->Caption());
+        const int somme =
+            LireOperande(form.PanelEntier1->Caption()) + LireOperande(form.PanelEntier2->Caption());
         bool fermee = false;
         QuandLaBoiteEstOuverte([&](QMessageBox& b) {
             c.fermer(b);
@@ -359,7 +367,8 @@ TEST_F(BoiteTest, FocusComesBackToTheAnswerBoxAfterTheBox)
             QTest::mouseClick(form.BoutonVerification, Qt::LeftButton);
         else
             QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == form.EditSaisieEleve; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == form.EditSaisieEleve; }));
         EXPECT_EQ(form.EditSaisieEleve->selectedText(), parClic ? "abc" : "");
     }
 }

@@ -1,8 +1,7 @@
 #include "texte_nombre.h"
 
-#include <gtest/gtest.h>
-
 #include <climits>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -48,7 +47,7 @@ TEST(LireEntier, AcceptsOnlyTheTwoWrittenForms)
         {"5\r", Echec},
         {"\t5", Echec},
         {"\n5", Echec},
-        {"\xC2\xA0" "5", Echec},
+        {"\u00a05", Echec}, // a non-breaking space first
         {"\xD9\xA3", Echec},
     };
     for (const auto& [texte, attendu] : cas) {
@@ -95,7 +94,12 @@ TEST(LireEntier, ReadsAVeryLongTextWithoutTrouble)
 TEST(TexteDecimal, IsTheShortestPlainForm)
 {
     const std::pair<std::int32_t, std::string_view> cas[] = {
-        {0, "0"}, {7, "7"}, {-42, "-42"}, {98, "98"}, {INT_MAX, "2147483647"}, {INT_MIN, "-2147483648"},
+        {0, "0"},
+        {7, "7"},
+        {-42, "-42"},
+        {98, "98"},
+        {INT_MAX, "2147483647"},
+        {INT_MIN, "-2147483648"},
     };
     for (const auto& [valeur, texte] : cas)
         EXPECT_EQ(TexteDecimal(valeur), texte);

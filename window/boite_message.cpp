@@ -28,7 +28,8 @@ void BoiteMessage::showEvent(QShowEvent* evenement)
     const QRect zone = ecran->geometry();
     // move() places the frame, so the frame is what gets centred (where its size is known yet).
     const QSize cadre = frameGeometry().size();
-    move(zone.x() + (zone.width() - cadre.width()) / 2, zone.y() + (zone.height() - cadre.height()) / 2);
+    move(zone.x() + (zone.width() - cadre.width()) / 2,
+         zone.y() + (zone.height() - cadre.height()) / 2);
     // Without a window manager a new window gets no keyboard focus unless it asks for it.
     activateWindow();
 }

@@ -50,7 +50,8 @@ void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
         return;
     for (QWidget* enfant : fenetre.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         const QRect g = enfant->geometry();
-        enfant->setGeometry(echelle(g.x()), echelle(g.y()), echelle(g.width()), echelle(g.height()));
+        enfant->setGeometry(echelle(g.x()), echelle(g.y()), echelle(g.width()),
+                            echelle(g.height()));
         FixerHauteurPolice(*enfant, echelle(enfant->font().pixelSize()));
     }
     fenetre.resize(echelle(fenetre.width()), echelle(fenetre.height()));

@@ -6,7 +6,8 @@ namespace {
 
 // Top and left edges in the first colour, bottom and right in the second; the bottom-left and
 // top-right corner pixels belong to the second, as on the classic 3D frame.
-void TracerBiseau(QPainter& peintre, const QRect& r, Panneau::Biseau biseau, const QPalette& palette)
+void TracerBiseau(QPainter& peintre, const QRect& r, Panneau::Biseau biseau,
+                  const QPalette& palette)
 {
     if (biseau == Panneau::bvNone)
         return;
