@@ -47,7 +47,7 @@ TEST(LireEntier, AcceptsOnlyTheTwoWrittenForms)
         {"5\r", Echec},
         {"\t5", Echec},
         {"\n5", Echec},
-        {"\u00a05", Echec}, // a non-breaking space first
+        {"\u00a05", Echec},
         {"\xD9\xA3", Echec},
     };
     for (const auto& [texte, attendu] : cas) {
