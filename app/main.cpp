@@ -1,10 +1,9 @@
 #include "titre.h"
+#include "traductions.h"
 #include "ukaldun.h"
 
 #include <QApplication>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QTranslator>
 
 int main(int argc, char* argv[])
@@ -16,9 +15,7 @@ int main(int argc, char* argv[])
     application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
 
     QTranslator traductionsQt;
-    if (traductionsQt.load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
-                           QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&traductionsQt);
+    InstallerTraductionsQt(traductionsQt);
 
     TFormKalDun FormKalDun;
     FormKalDun.show();

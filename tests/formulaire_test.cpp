@@ -1,11 +1,13 @@
 #include "disposition.h"
 #include "impression_qt.h"
 #include "titre.h"
+#include "traductions.h"
 #include "ukaldun.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -314,6 +316,16 @@ TEST(TitreParDefaut, IsTheFileNameCutAtItsFirstDot)
     };
     for (const auto& [chemin, titre] : cas)
         EXPECT_EQ(TitreParDefaut(chemin), titre) << chemin;
+}
+
+TEST(TraductionsQt, ContextMenuOfTheAnswerBoxSpeaksFrench)
+{
+    QTranslator traducteur;
+    ASSERT_TRUE(InstallerTraductionsQt(traducteur));
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Annuler");
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "Select All"),
+              QString::fromUtf8("Tout sélectionner"));
+    QCoreApplication::removeTranslator(&traducteur);
 }
 
 TEST(Icone, IsThirtyTwoPixelsSquareInSixteenColours)

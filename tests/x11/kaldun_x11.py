@@ -166,6 +166,9 @@ class Demarrage(KaldunTestCase):
         self.assertEqual(self.geometrie(fenetre), (83, 57, 434, 293))
         self.assertEqual(self.xdotool("getwindowname", str(fenetre)).strip(), TITRE)
         self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+        icone = subprocess.run(["xprop", "-id", str(fenetre), "_NET_WM_ICON"], env=self.env,
+                               capture_output=True, text=True).stdout
+        self.assertIn("Icon (32 x 32)", icone)
 
         demander_fermeture(self.serveur.affichage, fenetre)
         self.assertEqual(self.attendre_fin(), 0)
