@@ -128,6 +128,16 @@ class KaldunTestCase(unittest.TestCase):
             time.sleep(0.05)
         self.fail("window %s stayed" % motif)
 
+    def attendre_focus(self, fenetre, autres=lambda: [], delai=15):
+        """Keys typed before the window has the keyboard focus would be lost."""
+        fin = time.monotonic() + delai
+        while time.monotonic() < fin:
+            focus = int(self.xdotool("getwindowfocus").strip())
+            if focus == fenetre or focus in autres():
+                return
+            time.sleep(0.02)
+        self.fail("window %s never got the focus (%s has it)" % (fenetre, self.xdotool("getwindowfocus").strip()))
+
     def geometrie(self, fenetre):
         sortie = subprocess.run(["xwininfo", "-id", str(fenetre)], env=self.env, check=True,
                                 capture_output=True, text=True).stdout
@@ -185,12 +195,17 @@ class Exercice(KaldunTestCase):
         self.xdotool("key", *noms)
 
     def boite(self, titre):
-        """Waits for the box, closes it with Return once it is gone; returns its height."""
+        """Waits for the box, closes it with Return and waits until it is gone and the window
+        has the focus back; returns the box's height."""
         boite = self.attendre_fenetre("^%s$" % titre)
         self.assertEqual(len(self.fenetres("^(Avertissement|Information)$")), 1)
         hauteur = self.geometrie(boite)[3]
+        self.attendre_focus(boite)
         self.touche("Return")
         self.attendre_disparition(boite, "^%s$" % titre)
+        if self.kaldun.poll() is None:
+            # The focus goes back to the window, or on to the next box.
+            self.attendre_focus(self.fenetre, lambda: self.fenetres("^(Avertissement|Information)$"))
         return hauteur
 
     def cliquer_bouton(self):
@@ -198,7 +213,8 @@ class Exercice(KaldunTestCase):
         self.xdotool("mousemove", str(83 + 200), str(57 + 180), "click", "1")
 
     def test_whole_exercise_like_a_pupil(self):
-        fenetre = self.lancer(self.HEURE)
+        fenetre = self.fenetre = self.lancer(self.HEURE)
+        self.attendre_focus(fenetre)
         suite = questions(self.MILLISECONDES, 10)
 
         self.taper("abc")
@@ -218,8 +234,10 @@ class Exercice(KaldunTestCase):
         time.sleep(0.3)
         self.assertIsNone(self.kaldun.poll())
         self.assertIn(boite, self.fenetres("^Information$"))
+        self.attendre_focus(boite)
         self.touche("Return")
         self.attendre_disparition(boite, "^Information$")
+        self.attendre_focus(fenetre)
 
         # A right verdict is one line, a wrong one three: the boxes' heights tell them apart.
         hauteurs = {True: set(), False: set()}
