@@ -6,13 +6,16 @@
 
 namespace {
 
-constexpr char ProprieteHauteurPolice[] = "hauteurPolice";
-
 void FixerHauteurPolice(QWidget& w, int hauteur)
 {
     QFont police = w.font();
     police.setPixelSize(hauteur);
     w.setFont(police);
+}
+
+int HauteurPolice(const QWidget& w)
+{
+    return w.property("hauteurPolice").toInt();
 }
 
 } // namespace
@@ -25,34 +28,29 @@ void InstallerPoliceDeRemplacement()
         QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans Condensed");
 }
 
-void AppliquerHauteursPolice(QWidget& fenetre)
-{
-    auto appliquer = [](QWidget& w) {
-        const QVariant hauteur = w.property(ProprieteHauteurPolice);
-        if (hauteur.isValid())
-            FixerHauteurPolice(w, hauteur.toInt());
-    };
-    appliquer(fenetre);
-    for (QWidget* enfant : fenetre.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        appliquer(*enfant);
-}
-
 Echelle MesurerEchelle(QWidget& fenetre, int densite)
 {
-    const int hauteur = fenetre.property(ProprieteHauteurPolice).toInt();
-    FixerHauteurPolice(fenetre, HauteurPoliceSelonDensite(hauteur, densite));
+    FixerHauteurPolice(fenetre, HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
     return {QFontMetrics(fenetre.font()).height()};
 }
 
 void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
 {
-    if (echelle.EstIdentite())
-        return;
+    // Font heights come from the layout, so each control's font is set once whatever the scale.
     for (QWidget* enfant : fenetre.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        FixerHauteurPolice(*enfant, echelle(HauteurPolice(*enfant)));
+        if (echelle.EstIdentite())
+            continue;
         const QRect g = enfant->geometry();
         enfant->setGeometry(echelle(g.x()), echelle(g.y()), echelle(g.width()),
                             echelle(g.height()));
-        FixerHauteurPolice(*enfant, echelle(enfant->font().pixelSize()));
     }
-    fenetre.resize(echelle(fenetre.width()), echelle(fenetre.height()));
+    if (!echelle.EstIdentite())
+        fenetre.resize(echelle(fenetre.width()), echelle(fenetre.height()));
+}
+
+void AppliquerDisposition(QWidget& fenetre, int densite)
+{
+    AppliquerEchelle(fenetre, MesurerEchelle(fenetre, densite));
+    fenetre.move(fenetre.property("positionEcran").toPoint());
 }

@@ -11,10 +11,7 @@ TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
 {
     InstallerPoliceDeRemplacement();
     setupUi(this);
-    AppliquerHauteursPolice(*this);
-    const int densite = qRound(screen()->logicalDotsPerInchY());
-    AppliquerEchelle(*this, MesurerEchelle(*this, densite));
-    move(property("positionEcran").toPoint());
+    AppliquerDisposition(*this, qRound(screen()->logicalDotsPerInchY()));
 
     EditSaisieEleve->installEventFilter(this);
     BoutonVerification->installEventFilter(this);
