@@ -40,7 +40,7 @@ void Exercice::Verifier()
 {
     const auto lu = LireEntier(fenetre.LireSaisie());
     if (!lu) {
-        fenetre.AfficherMessage(GenreMessage::Avertissement, std::string(MessageSaisieIncorrecte));
+        fenetre.AfficherMessage(GenreMessage::Avertissement, MessageSaisieIncorrecte);
         fenetre.DonnerFocusSaisie();
         return;
     }
@@ -49,7 +49,7 @@ void Exercice::Verifier()
     champs.Somme = champs.Entier1 + champs.Entier2;
     ++champs.NombreCalculs;
     if (champs.Reponse == champs.Somme) {
-        fenetre.AfficherMessage(GenreMessage::Information, std::string(MessageCalculExact));
+        fenetre.AfficherMessage(GenreMessage::Information, MessageCalculExact);
         ++champs.NombreJustes;
     } else {
         fenetre.AfficherMessage(GenreMessage::Information, MessageCalculFaux(champs.Somme));
@@ -63,7 +63,7 @@ void Exercice::Verifier()
         // The question just drawn is never seen: the panels go blank before the next repaint.
         fenetre.FixerLegende(Afficheur::PanelEntier1, {});
         fenetre.FixerLegende(Afficheur::PanelEntier2, {});
-        fenetre.AfficherMessage(GenreMessage::Information, std::string(MessageExerciceTermine));
+        fenetre.AfficherMessage(GenreMessage::Information, MessageExerciceTermine);
         fenetre.Fermer();
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 enum class GenreMessage { Avertissement, Information };
 
@@ -14,10 +15,10 @@ enum class Afficheur { PanelEntier1, PanelEntier2, PanelNote };
 // closed the box.
 class OperationsFenetre {
 public:
-    virtual void FixerLegende(Afficheur afficheur, const std::string& texte) = 0;
-    virtual void FixerSaisie(const std::string& texte) = 0;
+    virtual void FixerLegende(Afficheur afficheur, std::string_view texte) = 0;
+    virtual void FixerSaisie(std::string_view texte) = 0;
     virtual std::string LireSaisie() const = 0;
-    virtual void AfficherMessage(GenreMessage genre, const std::string& texte) = 0;
+    virtual void AfficherMessage(GenreMessage genre, std::string_view texte) = 0;
     virtual void DonnerFocusSaisie() = 0;
     virtual void Fermer() = 0;
 

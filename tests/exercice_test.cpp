@@ -17,21 +17,23 @@ public:
     Journal Operations;
     std::function<void(GenreMessage)> PendantMessage;
 
-    void FixerLegende(Afficheur afficheur, const std::string& texte) override
+    void FixerLegende(Afficheur afficheur, std::string_view texte) override
     {
         static const char* const noms[] = {"PanelEntier1", "PanelEntier2", "PanelNote"};
-        Operations.push_back(std::string(noms[static_cast<int>(afficheur)]) + "=" + texte);
+        Operations.push_back(std::string(noms[static_cast<int>(afficheur)]) + "=" +
+                             std::string(texte));
     }
-    void FixerSaisie(const std::string& texte) override
+    void FixerSaisie(std::string_view texte) override
     {
         Saisie = texte;
-        Operations.push_back("saisie=" + texte);
+        Operations.push_back("saisie=" + Saisie);
     }
     std::string LireSaisie() const override { return Saisie; }
-    void AfficherMessage(GenreMessage genre, const std::string& texte) override
+    void AfficherMessage(GenreMessage genre, std::string_view texte) override
     {
         Operations.push_back(
-            (genre == GenreMessage::Avertissement ? "avertissement:" : "information:") + texte);
+            (genre == GenreMessage::Avertissement ? "avertissement:" : "information:") +
+            std::string(texte));
         if (PendantMessage)
             PendantMessage(genre);
     }

@@ -27,9 +27,9 @@ public:
     std::vector<Message> Messages;
 
 protected:
-    void AfficherMessage(GenreMessage genre, const std::string& texte) override
+    void AfficherMessage(GenreMessage genre, std::string_view texte) override
     {
-        Messages.push_back({genre, texte});
+        Messages.push_back({genre, std::string(texte)});
     }
 };
 

@@ -3,12 +3,17 @@
 #include <QPushButton>
 #include <QScreen>
 
-QString TexteAffichable(const std::string& texte)
+QString QtTexte(std::string_view texte)
 {
-    return QString::fromStdString(texte).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
 }
 
-BoiteMessage::BoiteMessage(GenreMessage genre, const std::string& texte, QWidget* parent)
+QString TexteAffichable(std::string_view texte)
+{
+    return QtTexte(texte).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
+BoiteMessage::BoiteMessage(GenreMessage genre, std::string_view texte, QWidget* parent)
     : QMessageBox(parent)
 {
     const bool avertissement = genre == GenreMessage::Avertissement;

@@ -61,7 +61,7 @@ bool TFormKalDun::eventFilter(QObject* objet, QEvent* evenement)
     return QWidget::eventFilter(objet, evenement);
 }
 
-void TFormKalDun::AfficherMessage(GenreMessage genre, const std::string& texte)
+void TFormKalDun::AfficherMessage(GenreMessage genre, std::string_view texte)
 {
     BoiteMessage boite(genre, texte, this);
     boite.exec();
@@ -70,15 +70,15 @@ void TFormKalDun::AfficherMessage(GenreMessage genre, const std::string& texte)
         activateWindow();
 }
 
-void TFormKalDun::FixerLegende(Afficheur afficheur, const std::string& texte)
+void TFormKalDun::FixerLegende(Afficheur afficheur, std::string_view texte)
 {
     Panneau* const panneaux[] = {PanelEntier1, PanelEntier2, PanelNote};
-    panneaux[static_cast<int>(afficheur)]->setCaption(QString::fromStdString(texte));
+    panneaux[static_cast<int>(afficheur)]->setCaption(QtTexte(texte));
 }
 
-void TFormKalDun::FixerSaisie(const std::string& texte)
+void TFormKalDun::FixerSaisie(std::string_view texte)
 {
-    EditSaisieEleve->setText(QString::fromStdString(texte));
+    EditSaisieEleve->setText(QtTexte(texte));
 }
 
 std::string TFormKalDun::LireSaisie() const

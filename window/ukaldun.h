@@ -19,11 +19,11 @@ public:
 
 protected:
     bool eventFilter(QObject* objet, QEvent* evenement) override;
-    void AfficherMessage(GenreMessage genre, const std::string& texte) override;
+    void AfficherMessage(GenreMessage genre, std::string_view texte) override;
 
 private:
-    void FixerLegende(Afficheur afficheur, const std::string& texte) override;
-    void FixerSaisie(const std::string& texte) override;
+    void FixerLegende(Afficheur afficheur, std::string_view texte) override;
+    void FixerSaisie(std::string_view texte) override;
     std::string LireSaisie() const override;
     void DonnerFocusSaisie() override;
     void Fermer() override;
