@@ -1,5 +1,5 @@
+#include "aides_formulaire.h"
 #include "disposition.h"
-#include "impression_qt.h"
 #include "titre.h"
 #include "traductions.h"
 #include "ukaldun.h"
@@ -11,11 +11,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-HeureDuJour SeptSecondesApresMinuit() // first question (-7) + 3
-{
-    return {0, 0, 2, 586};
-}
 
 struct Controle {
     const char* nom;
@@ -60,12 +55,7 @@ const Panneau_ Panneaux[] = {
 
 class FormulaireTest : public testing::Test {
 protected:
-    void Montrer()
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
+    void Montrer() { ASSERT_TRUE(::Montrer(form)); }
 
     TFormKalDun form{SeptSecondesApresMinuit};
 };

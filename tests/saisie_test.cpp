@@ -1,6 +1,5 @@
+#include "aides_formulaire.h"
 #include "boite_message.h"
-#include "impression_qt.h"
-#include "ukaldun.h"
 
 #include <QScreen>
 #include <QTest>
@@ -9,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-HeureDuJour SeptSecondesApresMinuit() // first question (-7) + 3
-{
-    return {0, 0, 2, 586};
-}
 
 struct Message {
     GenreMessage genre;
@@ -33,12 +27,6 @@ protected:
     }
 };
 
-int LireOperande(const QString& legende)
-{
-    QString t = legende;
-    return t.remove(QLatin1Char('(')).remove(QLatin1Char(')')).toInt();
-}
-
 void EnvoyerCtrlM(QWidget* w)
 {
     // What an X server delivers for Ctrl+M.
@@ -50,9 +38,7 @@ class SaisieTest : public testing::Test {
 public:
     void SetUp() override
     {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(Montrer(form));
         ASSERT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
     }
 
@@ -62,12 +48,6 @@ public:
     {
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), form.BoutonVerification);
-    }
-
-    QString SommeAffichee() const
-    {
-        return QString::number(LireOperande(form.PanelEntier1->Caption()) +
-                               LireOperande(form.PanelEntier2->Caption()));
     }
 
     FormSansBoite form{SeptSecondesApresMinuit};
@@ -105,7 +85,7 @@ TEST_F(SaisieTest, EachWayToCheckJudgesOnce)
         SCOPED_TRACE(c.nom);
         form.Messages.clear();
         form.EditSaisieEleve->setFocus();
-        Taper(SommeAffichee());
+        Taper(SommeAffichee(form));
         c.verifier(*this);
         QApplication::processEvents();
 
@@ -198,7 +178,7 @@ TEST_F(SaisieTest, WholeExerciseByKeyboardEndsAndCloses)
         Taper(i % 3 ? "(-5)" : "");
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_A, Qt::ControlModifier);
-        Taper(i % 2 ? SommeAffichee() : "99");
+        Taper(i % 2 ? SommeAffichee(form) : "99");
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
         if (i < 10) {
             EXPECT_EQ(form.PanelNote->Caption(), QString("%1 / %2").arg((i + 1) / 2).arg(i));
@@ -237,12 +217,7 @@ void QuandLaBoiteEstOuverte(std::function<void(QMessageBox&)> pendant)
 
 class BoiteTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-    }
+    void SetUp() override { ASSERT_TRUE(Montrer(form)); }
 
     void Repondre(const QString& texte)
     {
@@ -321,14 +296,13 @@ TEST_F(BoiteTest, EveryWayToCloseTheBoxGoesOn)
     int justes = 0;
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const int somme =
-            LireOperande(form.PanelEntier1->Caption()) + LireOperande(form.PanelEntier2->Caption());
+        const QString somme = SommeAffichee(form);
         bool fermee = false;
         QuandLaBoiteEstOuverte([&](QMessageBox& b) {
             c.fermer(b);
             fermee = !b.isVisible();
         });
-        Repondre(QString::number(somme));
+        Repondre(somme);
         EXPECT_TRUE(fermee);
         EXPECT_EQ(form.Champs().NombreJustes, ++justes);
         EXPECT_EQ(form.PanelNote->Caption(), QString("%1 / %1").arg(justes));
