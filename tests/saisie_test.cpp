@@ -50,43 +50,48 @@ public:
         ASSERT_EQ(QApplication::focusWidget(), form.BoutonVerification);
     }
 
+    // The ways a pupil has the answer checked.
+    using Verification = void (SaisieTest::*)();
+    void Entree() { QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return); }
+    void EntreePaveNumerique()
+    {
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    void CtrlM() { EnvoyerCtrlM(form.EditSaisieEleve); }
+    void Clic() { QTest::mouseClick(form.BoutonVerification, Qt::LeftButton); }
+    void AltV() { QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier); }
+    void EntreeSurLeBouton()
+    {
+        FocusSurLeBouton();
+        QTest::keyClick(form.BoutonVerification, Qt::Key_Return);
+    }
+    void EspaceSurLeBouton()
+    {
+        FocusSurLeBouton();
+        QTest::keyClick(form.BoutonVerification, Qt::Key_Space);
+    }
+
     FormSansBoite form{SeptSecondesApresMinuit};
 };
 
 TEST_F(SaisieTest, EachWayToCheckJudgesOnce)
 {
-    struct Cas {
-        const char* nom;
-        std::function<void(SaisieTest&)> verifier;
-    };
-    const Cas cas[] = {
-        {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); }},
-        {"keypad Enter",
-         [](SaisieTest& t) {
-             QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
-         }},
-        {"Ctrl+M", [](SaisieTest& t) { EnvoyerCtrlM(t.form.EditSaisieEleve); }},
-        {"click",
-         [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }},
-        {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); }},
-        {"Enter on the button",
-         [](SaisieTest& t) {
-             t.FocusSurLeBouton();
-             QTest::keyClick(t.form.BoutonVerification, Qt::Key_Return);
-         }},
-        {"Space on the button",
-         [](SaisieTest& t) {
-             t.FocusSurLeBouton();
-             QTest::keyClick(t.form.BoutonVerification, Qt::Key_Space);
-         }},
+    const std::pair<const char*, Verification> cas[] = {
+        {"Return", &SaisieTest::Entree},
+        {"keypad Enter", &SaisieTest::EntreePaveNumerique},
+        {"Ctrl+M", &SaisieTest::CtrlM},
+        {"click", &SaisieTest::Clic},
+        {"Alt+V", &SaisieTest::AltV},
+        {"Enter on the button", &SaisieTest::EntreeSurLeBouton},
+        {"Space on the button", &SaisieTest::EspaceSurLeBouton},
     };
     int compte = 0;
-    for (const auto& c : cas) {
-        SCOPED_TRACE(c.nom);
+    for (const auto& [nom, verifier] : cas) {
+        SCOPED_TRACE(nom);
         form.Messages.clear();
         form.EditSaisieEleve->setFocus();
         Taper(SommeAffichee(form));
-        c.verifier(*this);
+        (this->*verifier)();
         QApplication::processEvents();
 
         ASSERT_EQ(form.Messages.size(), 1u);
@@ -102,8 +107,8 @@ TEST_F(SaisieTest, CarriageReturnIsNeverTypedButEverythingElseIs)
 {
     Taper("a-+$ 1.(");
     EXPECT_EQ(form.EditSaisieEleve->text(), "a-+$ 1.(");
-    QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
-    EnvoyerCtrlM(form.EditSaisieEleve);
+    Entree();
+    CtrlM();
     EXPECT_EQ(form.EditSaisieEleve->text(), "a-+$ 1.(");
     ASSERT_EQ(form.Messages.size(), 2u);
     EXPECT_EQ(form.Messages[0].genre, GenreMessage::Avertissement);
@@ -125,29 +130,21 @@ TEST_F(SaisieTest, InvalidAnswerComesBackSelectedOnlyWhenTheFocusWasElsewhere)
 {
     struct Cas {
         const char* nom;
-        std::function<void(SaisieTest&)> verifier;
+        Verification verifier;
         bool selectionne;
     };
     const Cas cas[] = {
-        {"Return", [](SaisieTest& t) { QTest::keyClick(t.form.EditSaisieEleve, Qt::Key_Return); },
-         false},
-        {"Alt+V", [](SaisieTest& t) { QTest::keyClick(&t.form, Qt::Key_V, Qt::AltModifier); },
-         false},
-        {"click",
-         [](SaisieTest& t) { QTest::mouseClick(t.form.BoutonVerification, Qt::LeftButton); }, true},
-        {"Space on the button",
-         [](SaisieTest& t) {
-             t.FocusSurLeBouton();
-             QTest::keyClick(t.form.BoutonVerification, Qt::Key_Space);
-         },
-         true},
+        {"Return", &SaisieTest::Entree, false},
+        {"Alt+V", &SaisieTest::AltV, false},
+        {"click", &SaisieTest::Clic, true},
+        {"Space on the button", &SaisieTest::EspaceSurLeBouton, true},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
         form.EditSaisieEleve->setFocus();
         form.EditSaisieEleve->setText("abc");
         form.EditSaisieEleve->setCursorPosition(3);
-        c.verifier(*this);
+        (this->*c.verifier)();
 
         ASSERT_FALSE(form.Messages.empty());
         EXPECT_EQ(form.Messages.back().genre, GenreMessage::Avertissement);
@@ -176,10 +173,10 @@ TEST_F(SaisieTest, WholeExerciseByKeyboardEndsAndCloses)
 {
     for (int i = 1; i <= 10; ++i) {
         Taper(i % 3 ? "(-5)" : "");
-        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+        Entree();
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_A, Qt::ControlModifier);
         Taper(i % 2 ? SommeAffichee(form) : "99");
-        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
+        EntreePaveNumerique();
         if (i < 10) {
             EXPECT_EQ(form.PanelNote->Caption(), QString("%1 / %2").arg((i + 1) / 2).arg(i));
             EXPECT_TRUE(form.isVisible());
