@@ -141,12 +141,13 @@ TEST_F(SaisieTest, InvalidAnswerComesBackSelectedOnlyWhenTheFocusWasElsewhere)
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
+        form.Messages.clear();
         form.EditSaisieEleve->setFocus();
         form.EditSaisieEleve->setText("abc");
         form.EditSaisieEleve->setCursorPosition(3);
         (this->*c.verifier)();
 
-        ASSERT_FALSE(form.Messages.empty());
+        ASSERT_EQ(form.Messages.size(), 1u);
         EXPECT_EQ(form.Messages.back().genre, GenreMessage::Avertissement);
         EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
         EXPECT_EQ(form.EditSaisieEleve->text(), "abc");
