@@ -17,6 +17,13 @@ TITRE = "Somme de deux entiers relatifs"
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
 
+def horloge_figee(heure_utc):
+    """Environment that freezes the clock at this time of day (UTC), so the questions are known.
+    Use a fraction of a second that converts exactly (.500): libfaketime truncates."""
+    return dict(LD_PRELOAD=FAKETIME, FAKETIME="2026-03-01 " + heure_utc, TZ="UTC",
+                FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+
+
 class _ClientMessage(ctypes.Structure):
     _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
                 ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
@@ -91,11 +98,7 @@ class KaldunTestCase(unittest.TestCase):
             self.kaldun.stderr.close()
 
     def lancer(self, heure_utc=None):
-        env = dict(self.env)
-        if heure_utc:
-            # A frozen clock gives known questions.
-            env.update(LD_PRELOAD=FAKETIME, FAKETIME="2026-03-01 " + heure_utc, TZ="UTC",
-                       FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+        env = dict(self.env, **(horloge_figee(heure_utc) if heure_utc else {}))
         self.kaldun = subprocess.Popen([KALDUN], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.PIPE)
         return self.attendre_fenetre("^" + TITRE + "$")
@@ -185,7 +188,7 @@ class Demarrage(KaldunTestCase):
 
 
 class Exercice(KaldunTestCase):
-    HEURE = "08:25:00.500"  # exactly representable, so the frozen clock gives this very millisecond
+    HEURE = "08:25:00.500"
     MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500
 
     def taper(self, texte):
