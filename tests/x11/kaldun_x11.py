@@ -148,6 +148,31 @@ class KaldunTestCase(unittest.TestCase):
         return (valeur("Absolute upper-left X"), valeur("Absolute upper-left Y"),
                 valeur("Width"), valeur("Height"))
 
+    def taper(self, texte):
+        self.xdotool("type", "--delay", "30", "--", texte)
+
+    def touche(self, *noms):
+        self.xdotool("key", *noms)
+
+    def boite(self, titre):
+        """Waits for the box, closes it with Return and waits until it is gone and the window
+        has the focus back; returns the box's height."""
+        boite = self.attendre_fenetre("^%s$" % titre)
+        self.assertEqual(len(self.fenetres("^(Avertissement|Information)$")), 1)
+        hauteur = self.geometrie(boite)[3]
+        self.attendre_focus(boite)
+        self.touche("Return")
+        self.attendre_disparition(boite, "^%s$" % titre)
+        if self.kaldun.poll() is None:
+            # The focus goes back to the window, or on to the next box.
+            self.attendre_focus(self.fenetre, lambda: self.fenetres("^(Avertissement|Information)$"))
+        return hauteur
+
+    def cliquer_bouton(self):
+        # The check button spans x 20..409, y 165..194 of the client area.
+        x, y, _, _ = self.geometrie(self.fenetre)
+        self.xdotool("mousemove", str(x + 200), str(y + 180), "click", "1")
+
     def attendre_fin(self, delai=15):
         try:
             return self.kaldun.wait(timeout=delai)
@@ -190,30 +215,6 @@ class Demarrage(KaldunTestCase):
 class Exercice(KaldunTestCase):
     HEURE = "08:25:00.500"
     MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500
-
-    def taper(self, texte):
-        self.xdotool("type", "--delay", "30", "--", texte)
-
-    def touche(self, *noms):
-        self.xdotool("key", *noms)
-
-    def boite(self, titre):
-        """Waits for the box, closes it with Return and waits until it is gone and the window
-        has the focus back; returns the box's height."""
-        boite = self.attendre_fenetre("^%s$" % titre)
-        self.assertEqual(len(self.fenetres("^(Avertissement|Information)$")), 1)
-        hauteur = self.geometrie(boite)[3]
-        self.attendre_focus(boite)
-        self.touche("Return")
-        self.attendre_disparition(boite, "^%s$" % titre)
-        if self.kaldun.poll() is None:
-            # The focus goes back to the window, or on to the next box.
-            self.attendre_focus(self.fenetre, lambda: self.fenetres("^(Avertissement|Information)$"))
-        return hauteur
-
-    def cliquer_bouton(self):
-        # The check button spans x 20..409, y 165..194 of the client area at 83,57.
-        self.xdotool("mousemove", str(83 + 200), str(57 + 180), "click", "1")
 
     def test_whole_exercise_like_a_pupil(self):
         fenetre = self.fenetre = self.lancer(self.HEURE)
@@ -259,6 +260,54 @@ class Exercice(KaldunTestCase):
         self.assertLess(max(hauteurs[True]), min(hauteurs[False]))
 
         self.boite("Information")  # the end of the exercise
+        self.assertEqual(self.attendre_fin(), 0)
+
+
+class AvecGestionnaireDeFenetres(KaldunTestCase):
+    """The same program under a reparenting window manager, as on a pupil's desktop."""
+
+    def setUp(self):
+        super().setUp()
+        gestionnaire = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.addCleanup(gestionnaire.wait)
+        self.addCleanup(gestionnaire.terminate)
+        fin = time.monotonic() + 15
+        while "window id" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True).stdout:
+            self.assertLess(time.monotonic(), fin, "openbox did not start")
+            time.sleep(0.05)
+
+    def test_frame_opens_at_its_place(self):
+        fenetre = self.fenetre = self.lancer()
+        fin = time.monotonic() + 15
+        while True:
+            bords = subprocess.run(["xprop", "-id", str(fenetre), "_NET_FRAME_EXTENTS"],
+                                   env=self.env, capture_output=True, text=True).stdout
+            if "=" in bords:
+                break
+            self.assertLess(time.monotonic(), fin, "no frame")
+            time.sleep(0.05)
+        gauche, _, haut, _ = (int(v) for v in bords.split("=")[1].split(","))
+        x, y, largeur, hauteur = self.geometrie(fenetre)
+        self.assertEqual((x - gauche, y - haut, largeur, hauteur), (83, 57, 434, 293))
+
+        demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+    def test_refused_answer_sent_by_a_click_comes_back_selected(self):
+        fenetre = self.fenetre = self.lancer()
+        self.attendre_focus(fenetre)
+        self.taper("abc")
+        self.cliquer_bouton()
+        self.boite("Avertissement")
+        # "7" replaces the selected text: a number, so a verdict and no second warning.
+        self.taper("7")
+        self.touche("Return")
+        self.boite("Information")
+
+        demander_fermeture(self.serveur.affichage, fenetre)
         self.assertEqual(self.attendre_fin(), 0)
 
 
