@@ -1,11 +1,17 @@
 #include "aides_formulaire.h"
 #include "boite_message.h"
+#include "messages.h"
 
+#include <QLabel>
+#include <QLayout>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -58,6 +64,7 @@ public:
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_Enter, Qt::KeypadModifier);
     }
     void CtrlM() { EnvoyerCtrlM(form.EditSaisieEleve); }
+    void MajEntree() { QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return, Qt::ShiftModifier); }
     void Clic() { QTest::mouseClick(form.BoutonVerification, Qt::LeftButton); }
     void AltV() { QTest::keyClick(&form, Qt::Key_V, Qt::AltModifier); }
     void EntreeSurLeBouton()
@@ -80,6 +87,7 @@ TEST_F(SaisieTest, EachWayToCheckJudgesOnce)
         {"Return", &SaisieTest::Entree},
         {"keypad Enter", &SaisieTest::EntreePaveNumerique},
         {"Ctrl+M", &SaisieTest::CtrlM},
+        {"Shift+Return", &SaisieTest::MajEntree},
         {"click", &SaisieTest::Clic},
         {"Alt+V", &SaisieTest::AltV},
         {"Enter on the button", &SaisieTest::EntreeSurLeBouton},
@@ -100,7 +108,7 @@ TEST_F(SaisieTest, EachWayToCheckJudgesOnce)
         EXPECT_EQ(form.EditSaisieEleve->text(), "");
         EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
     }
-    EXPECT_EQ(form.PanelNote->Caption(), "7 / 7");
+    EXPECT_EQ(form.PanelNote->Caption(), "8 / 8");
 }
 
 TEST_F(SaisieTest, CarriageReturnIsNeverTypedButEverythingElseIs)
@@ -113,6 +121,42 @@ TEST_F(SaisieTest, CarriageReturnIsNeverTypedButEverythingElseIs)
     ASSERT_EQ(form.Messages.size(), 2u);
     EXPECT_EQ(form.Messages[0].genre, GenreMessage::Avertissement);
     EXPECT_EQ(form.Champs().NombreCalculs, 0);
+}
+
+TEST_F(SaisieTest, EnterWithCtrlOrAltChecksNothingAndTypesNothing)
+{
+    // Ctrl+Enter types a line feed and Alt+Enter nothing: neither is a carriage return.
+    struct Cas {
+        const char* nom;
+        Qt::Key touche;
+        Qt::KeyboardModifiers modificateurs;
+        const char* texte;
+    };
+    const Cas cas[] = {
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, "\n"},
+        {"Ctrl+Return typing CR", Qt::Key_Return, Qt::ControlModifier, "\r"},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier, ""},
+        {"Ctrl+keypad Enter", Qt::Key_Enter, Qt::ControlModifier | Qt::KeypadModifier, "\n"},
+        {"Alt+keypad Enter", Qt::Key_Enter, Qt::AltModifier | Qt::KeypadModifier, ""},
+        {"Ctrl+Shift+Return", Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier, "\n"},
+        {"Ctrl+Alt+Return", Qt::Key_Return, Qt::ControlModifier | Qt::AltModifier, ""},
+    };
+    for (const bool valide : {true, false}) {
+        const QString reponse = valide ? SommeAffichee(form) : QStringLiteral("1x");
+        form.EditSaisieEleve->setText(reponse);
+        for (const auto& c : cas) {
+            SCOPED_TRACE(c.nom);
+            QTest::sendKeyEvent(QTest::Press, form.EditSaisieEleve, c.touche, c.texte,
+                                c.modificateurs);
+            QTest::sendKeyEvent(QTest::Release, form.EditSaisieEleve, c.touche, c.texte,
+                                c.modificateurs);
+            QApplication::processEvents();
+            EXPECT_TRUE(form.Messages.empty());
+            EXPECT_EQ(form.EditSaisieEleve->text(), reponse);
+        }
+    }
+    EXPECT_EQ(form.Champs().NombreCalculs, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.EditSaisieEleve);
 }
 
 TEST_F(SaisieTest, EscapeInTheWindowDoesNothing)
@@ -289,6 +333,8 @@ TEST_F(BoiteTest, EveryWayToCloseTheBoxGoesOn)
         {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }},
         {"click on OK",
          [](QMessageBox& b) { QTest::mouseClick(b.buttons().front(), Qt::LeftButton); }},
+        {"Space on OK",
+         [](QMessageBox& b) { QTest::keyClick(b.buttons().front(), Qt::Key_Space); }},
         {"close request", [](QMessageBox& b) { b.close(); }},
     };
     int justes = 0;
@@ -342,6 +388,68 @@ TEST_F(BoiteTest, FocusComesBackToTheAnswerBoxAfterTheBox)
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return QApplication::focusWidget() == form.EditSaisieEleve; }));
         EXPECT_EQ(form.EditSaisieEleve->selectedText(), parClic ? "abc" : "");
+    }
+}
+
+// A desktop style that puts a dialog's buttons at its right edge and gives them stock icons.
+class StyleBoutonsADroite : public QProxyStyle {
+public:
+    StyleBoutonsADroite() : QProxyStyle(QStyleFactory::create(QStringLiteral("fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* retour) const override
+    {
+        if (hint == SH_MessageBox_CenterButtons)
+            return 0;
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, retour);
+    }
+};
+
+// The application's style for the lifetime of the object, then the one it had before.
+class StyleImpose {
+public:
+    explicit StyleImpose(QStyle* style) : ancien(QApplication::style()->name())
+    {
+        QApplication::setStyle(style);
+    }
+    ~StyleImpose() { QApplication::setStyle(ancien); }
+
+private:
+    QString ancien;
+};
+
+TEST(BoiteMessageTest, OkButtonIsCentredBeneathTheTextWithoutIcon)
+{
+    const std::pair<const char*, std::string> textes[] = {
+        {"one line", std::string(MessageCalculExact)},
+        {"three lines", MessageCalculFaux(-4)},
+        {"warning", std::string(MessageSaisieIncorrecte)},
+    };
+    for (const bool styleDuBureau : {false, true}) {
+        SCOPED_TRACE(styleDuBureau ? "buttons right, with icons" : "default style");
+        std::optional<StyleImpose> style;
+        if (styleDuBureau)
+            style.emplace(new StyleBoutonsADroite);
+        for (const auto& [nom, texte] : textes) {
+            SCOPED_TRACE(nom);
+            BoiteMessage boite(GenreMessage::Information, texte);
+            boite.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&boite));
+
+            ASSERT_EQ(boite.buttons().size(), 1);
+            const QAbstractButton* ok = boite.buttons().front();
+            EXPECT_EQ(ok->text(), "OK");
+            EXPECT_TRUE(ok->icon().isNull());
+            const QRectF bouton(ok->mapTo(&boite, QPoint(0, 0)), ok->size());
+            const QRectF contenu = boite.layout()->contentsRect();
+            EXPECT_LE(std::abs(bouton.center().x() - contenu.center().x()), 1.0)
+                << bouton.center().x() << " in " << contenu.left() << ".." << contenu.right();
+            const auto* libelle = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(libelle, nullptr);
+            EXPECT_GT(bouton.top(), libelle->mapTo(&boite, libelle->rect().bottomLeft()).y());
+        }
     }
 }
 

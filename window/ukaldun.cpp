@@ -42,10 +42,14 @@ bool TFormKalDun::eventFilter(QObject* objet, QEvent* evenement)
 {
     if (objet == EditSaisieEleve && evenement->type() == QEvent::KeyPress) {
         const auto* touche = static_cast<QKeyEvent*>(evenement);
-        // Enter, keypad Enter and Ctrl+M all type a carriage return.
+        // Enter, keypad Enter and Ctrl+M all type a carriage return; with Ctrl or Alt held,
+        // Enter types a line feed or nothing, and checks nothing.
         QChar key = touche->text().size() == 1 ? touche->text().front() : QChar();
-        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter)
+        if (touche->key() == Qt::Key_Return || touche->key() == Qt::Key_Enter) {
+            if (touche->modifiers() & (Qt::ControlModifier | Qt::AltModifier))
+                return true;
             key = QLatin1Char('\r');
+        }
         if (!key.isNull()) {
             EditSaisieEleveKeyPress(objet, key);
             if (key.isNull())

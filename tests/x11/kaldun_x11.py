@@ -89,6 +89,7 @@ class KaldunTestCase(unittest.TestCase):
         self.env = dict(os.environ, DISPLAY=self.serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
         self.env.pop("QT_QPA_PLATFORM", None)
         self.kaldun = None
+        self.gestionnaire = False
 
     def tearDown(self):
         if self.kaldun:
@@ -148,6 +149,36 @@ class KaldunTestCase(unittest.TestCase):
         return (valeur("Absolute upper-left X"), valeur("Absolute upper-left Y"),
                 valeur("Width"), valeur("Height"))
 
+    def bords(self, fenetre):
+        """The window manager's frame around a window (left, right, top, bottom); None until it
+        has one, and always without a window manager."""
+        sortie = subprocess.run(["xprop", "-id", str(fenetre), "_NET_FRAME_EXTENTS"],
+                                env=self.env, capture_output=True, text=True).stdout
+        return tuple(int(v) for v in sortie.split("=")[1].split(",")) if "=" in sortie else None
+
+    def cadre(self, fenetre):
+        """The window's outer rectangle, frame included."""
+        x, y, largeur, hauteur = self.geometrie(fenetre)
+        gauche, droite, haut, bas = self.bords(fenetre) or (0, 0, 0, 0)
+        return x - gauche, y - haut, largeur + gauche + droite, hauteur + haut + bas
+
+    def ecart_au_centre(self, fenetre):
+        """How far the centre of the window's frame is from the screen's (1280 x 1024)."""
+        x, y, largeur, hauteur = self.cadre(fenetre)
+        return abs(x + largeur / 2 - 640), abs(y + hauteur / 2 - 512)
+
+    def verifier_centree(self, fenetre, delai=5):
+        """Without a window manager the box must be centred as soon as it shows. A window
+        manager frames it after it maps, and the box then centres the frame once."""
+        fin = time.monotonic() + (delai if self.gestionnaire else 0)
+        while True:
+            ecart = self.ecart_au_centre(fenetre)
+            if max(ecart) <= 1 and (not self.gestionnaire or self.bords(fenetre)):
+                return
+            if time.monotonic() >= fin:
+                self.fail("box frame %s is off the screen's centre by %s" % (self.cadre(fenetre), ecart))
+            time.sleep(0.05)
+
     def taper(self, texte):
         self.xdotool("type", "--delay", "30", "--", texte)
 
@@ -160,6 +191,7 @@ class KaldunTestCase(unittest.TestCase):
         boite = self.attendre_fenetre("^%s$" % titre)
         self.assertEqual(len(self.fenetres("^(Avertissement|Information)$")), 1)
         hauteur = self.geometrie(boite)[3]
+        self.verifier_centree(boite)
         self.attendre_focus(boite)
         self.touche("Return")
         self.attendre_disparition(boite, "^%s$" % titre)
@@ -272,6 +304,7 @@ class AvecGestionnaireDeFenetres(KaldunTestCase):
                                         stderr=subprocess.DEVNULL)
         self.addCleanup(gestionnaire.wait)
         self.addCleanup(gestionnaire.terminate)
+        self.gestionnaire = True
         fin = time.monotonic() + 15
         while "window id" not in subprocess.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
@@ -279,19 +312,36 @@ class AvecGestionnaireDeFenetres(KaldunTestCase):
             self.assertLess(time.monotonic(), fin, "openbox did not start")
             time.sleep(0.05)
 
-    def test_frame_opens_at_its_place(self):
-        fenetre = self.fenetre = self.lancer()
+    def attendre_cadre(self, fenetre):
         fin = time.monotonic() + 15
-        while True:
-            bords = subprocess.run(["xprop", "-id", str(fenetre), "_NET_FRAME_EXTENTS"],
-                                   env=self.env, capture_output=True, text=True).stdout
-            if "=" in bords:
-                break
+        while not self.bords(fenetre):
             self.assertLess(time.monotonic(), fin, "no frame")
             time.sleep(0.05)
-        gauche, _, haut, _ = (int(v) for v in bords.split("=")[1].split(","))
-        x, y, largeur, hauteur = self.geometrie(fenetre)
-        self.assertEqual((x - gauche, y - haut, largeur, hauteur), (83, 57, 434, 293))
+
+    def test_frame_opens_at_its_place(self):
+        fenetre = self.fenetre = self.lancer()
+        self.attendre_cadre(fenetre)
+        x, y, _, _ = self.cadre(fenetre)
+        self.assertEqual((x, y) + self.geometrie(fenetre)[2:], (83, 57, 434, 293))
+
+        demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+    def test_boxes_are_centred_frame_included(self):
+        fenetre = self.fenetre = self.lancer()
+        self.attendre_cadre(fenetre)
+        self.attendre_focus(fenetre)
+        for reponse, titre in (("abc", "Avertissement"), ("99", "Information")):
+            self.touche("ctrl+a")  # the refused text stays in the box
+            self.taper(reponse)
+            self.touche("Return")
+            boite = self.attendre_fenetre("^%s$" % titre)
+            self.verifier_centree(boite)
+            self.assertEqual(self.cadre(fenetre)[:2], (83, 57))
+            self.attendre_focus(boite)
+            self.touche("Return")
+            self.attendre_disparition(boite, "^%s$" % titre)
+            self.attendre_focus(fenetre)
 
         demander_fermeture(self.serveur.affichage, fenetre)
         self.assertEqual(self.attendre_fin(), 0)
