@@ -5,12 +5,32 @@
 #include <QString>
 #include <QTest>
 #include <ostream>
+#include <string>
+#include <vector>
 
 // Lets GoogleTest print Qt strings in its failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
 {
     *os << '"' << s.toStdString() << '"';
 }
+
+struct Message {
+    GenreMessage genre;
+    std::string texte;
+};
+
+// The form with its message boxes replaced by a record of what they would have said.
+class FormSansBoite : public TFormKalDun {
+public:
+    using TFormKalDun::TFormKalDun;
+    std::vector<Message> Messages;
+
+protected:
+    void AfficherMessage(GenreMessage genre, std::string_view texte) override
+    {
+        Messages.push_back({genre, std::string(texte)});
+    }
+};
 
 // A clock whose first question is (-7) + 3.
 inline HeureDuJour SeptSecondesApresMinuit()

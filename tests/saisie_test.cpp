@@ -15,24 +15,6 @@
 
 namespace {
 
-struct Message {
-    GenreMessage genre;
-    std::string texte;
-};
-
-// The form with its message boxes replaced by a record of what they would have said.
-class FormSansBoite : public TFormKalDun {
-public:
-    using TFormKalDun::TFormKalDun;
-    std::vector<Message> Messages;
-
-protected:
-    void AfficherMessage(GenreMessage genre, std::string_view texte) override
-    {
-        Messages.push_back({genre, std::string(texte)});
-    }
-};
-
 void EnvoyerCtrlM(QWidget* w)
 {
     // What an X server delivers for Ctrl+M.

@@ -1,6 +1,8 @@
 #include "panneau.h"
 
+#include <QAccessible>
 #include <QPainter>
+#include <utility>
 
 namespace {
 
@@ -34,9 +36,12 @@ void Panneau::setCaption(const QString& texte)
 {
     if (texte == caption)
         return;
-    caption = texte;
-    // Screen readers read the caption; a plain widget would otherwise be an unnamed filler.
+    const QString ancienne = std::exchange(caption, texte);
     setAccessibleName(texte);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changement(this, 0, ancienne, texte);
+        QAccessible::updateAccessibility(&changement);
+    }
     update();
 }
 

@@ -1,5 +1,6 @@
 #include "ukaldun.h"
 
+#include "accessibilite.h"
 #include "boite_message.h"
 #include "disposition.h"
 
@@ -10,6 +11,7 @@ TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
     : QWidget(parent), exercice(*this, std::move(horloge))
 {
     InstallerPoliceDeRemplacement();
+    InstallerAccessibilite();
     setupUi(this);
     AppliquerDisposition(*this, qRound(screen()->logicalDotsPerInchY()));
 
@@ -78,6 +80,14 @@ void TFormKalDun::FixerLegende(Afficheur afficheur, std::string_view texte)
 {
     Panneau* const panneaux[] = {PanelEntier1, PanelEntier2, PanelNote};
     panneaux[static_cast<int>(afficheur)]->setCaption(QtTexte(texte));
+    if (afficheur == Afficheur::PanelNote)
+        return;
+    // A reader announces the description with the answer box, so the question comes with it.
+    const QString question =
+        PanelEntier1->Caption().isEmpty() && PanelEntier2->Caption().isEmpty()
+            ? QString()
+            : PanelEntier1->Caption() + QStringLiteral(" + ") + PanelEntier2->Caption();
+    EditSaisieEleve->setAccessibleDescription(question);
 }
 
 void TFormKalDun::FixerSaisie(std::string_view texte)
