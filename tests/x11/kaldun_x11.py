@@ -4,6 +4,7 @@
 Usage: kaldun_x11.py PATH_TO_KALDUN [unittest arguments]
 """
 import ctypes
+import json
 import os
 import re
 import subprocess
@@ -97,6 +98,20 @@ class KaldunTestCase(unittest.TestCase):
                 self.kaldun.kill()
                 self.kaldun.wait()
             self.kaldun.stderr.close()
+
+    def lancer_gestionnaire(self):
+        """openbox, a small reparenting window manager, as on a pupil's desktop."""
+        gestionnaire = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        self.addCleanup(gestionnaire.wait)
+        self.addCleanup(gestionnaire.terminate)
+        self.gestionnaire = True
+        fin = time.monotonic() + 15
+        while "window id" not in subprocess.run(
+                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                capture_output=True, text=True).stdout:
+            self.assertLess(time.monotonic(), fin, "openbox did not start")
+            time.sleep(0.05)
 
     def lancer(self, heure_utc=None):
         env = dict(self.env, **(horloge_figee(heure_utc) if heure_utc else {}))
@@ -300,17 +315,7 @@ class AvecGestionnaireDeFenetres(KaldunTestCase):
 
     def setUp(self):
         super().setUp()
-        gestionnaire = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
-        self.addCleanup(gestionnaire.wait)
-        self.addCleanup(gestionnaire.terminate)
-        self.gestionnaire = True
-        fin = time.monotonic() + 15
-        while "window id" not in subprocess.run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
-                capture_output=True, text=True).stdout:
-            self.assertLess(time.monotonic(), fin, "openbox did not start")
-            time.sleep(0.05)
+        self.lancer_gestionnaire()
 
     def attendre_cadre(self, fenetre):
         fin = time.monotonic() + 15
@@ -356,6 +361,149 @@ class AvecGestionnaireDeFenetres(KaldunTestCase):
         self.taper("7")
         self.touche("Return")
         self.boite("Information")
+
+        demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+
+def texte_operande(n):
+    return "(%d)" % n if n < 0 else str(n)
+
+
+class LecteurDEcran(KaldunTestCase):
+    """What Debian's Orca screen reader says of the exercise, read from its debug log. Orca runs
+    without a voice on the test's own X display, session bus and accessibility bus."""
+
+    HEURE = "08:25:00.500"
+    MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500
+
+    def setUp(self):
+        super().setUp()
+        self.lancer_gestionnaire()
+        sortie = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env, check=True,
+                                capture_output=True, text=True).stdout
+        for nom, valeur in re.findall(r"^(DBUS_\w+)='?([^';]*)'?;", sortie, re.M):
+            self.env[nom] = valeur
+        self.addCleanup(os.kill, int(self.env["DBUS_SESSION_BUS_PID"]), 15)
+        bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                               env=self.env, start_new_session=True,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (os.killpg(bus.pid, 15), bus.wait()))
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.journal = self.lancer_orca()
+
+    def lancer_orca(self):
+        maison = tempfile.mkdtemp()
+        reglages = os.path.join(maison, "orca")
+        os.makedirs(reglages)
+        # No speech server: with speech-dispatcher and no sound device Orca hangs.
+        with open(os.path.join(reglages, "user-settings.conf"), "w") as f:
+            json.dump({"general": {"speechServerFactory": ""}, "pronunciations": {},
+                       "keybindings": {}, "profiles": {"default": {"profile": ["Default", "default"]}}}, f)
+        # Orca's own hook: its log, line-buffered, can be read while it runs.
+        with open(os.path.join(reglages, "orca-customizations.py"), "w") as f:
+            f.write("import orca.debug\n"
+                    "if orca.debug.debugFile:\n"
+                    "    orca.debug.debugFile = open(orca.debug.debugFile.name, 'a', buffering=1)\n")
+        # Orca refuses to start beside another Orca of the same user: this one sees none.
+        outils = os.path.join(maison, "bin")
+        os.makedirs(outils)
+        with open(os.path.join(outils, "pgrep"), "w") as f:
+            f.write("#!/bin/sh\nexit 1\n")
+        os.chmod(os.path.join(outils, "pgrep"), 0o755)
+        journal = os.path.join(maison, "orca.log")
+        env = dict(self.env, HOME=maison, XDG_CONFIG_HOME=os.path.join(maison, "config"),
+                   XDG_DATA_HOME=os.path.join(maison, "data"),
+                   XDG_CACHE_HOME=os.path.join(maison, "cache"),
+                   GSETTINGS_BACKEND="memory", LANG="C.UTF-8",
+                   PATH=outils + ":/usr/bin:/bin")
+        orca = subprocess.Popen(["orca", "-u", reglages, "--debug-file", journal], env=env,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (orca.kill(), orca.wait()))
+        self.paroles_lues = 0
+        self.attendre(lambda: "ORCA: Starting registry" in self.lire(journal), "Orca did not start")
+        return journal
+
+    def attendre(self, condition, message, delai=20):
+        fin = time.monotonic() + delai
+        while not condition():
+            if time.monotonic() > fin:
+                self.fail(message)
+            time.sleep(0.05)
+
+    @staticmethod
+    def lire(journal):
+        try:
+            with open(journal, encoding="utf-8", errors="replace") as f:
+                return f.read()
+        except FileNotFoundError:
+            return ""
+
+    def paroles(self):
+        """Every string Orca has spoken so far, its blanks and line breaks folded."""
+        return [" ".join(p.split())
+                for p in re.findall(r"SPEECH OUTPUT: '(.*?)' ?\{", self.lire(self.journal), re.S)]
+
+    def entendre(self, *attendues):
+        """Waits until Orca has said these strings, in this order, after what was heard before."""
+        def dites():
+            suite = self.paroles()[self.paroles_lues:]
+            position = 0
+            for attendue in attendues:
+                while position < len(suite) and suite[position] != attendue:
+                    position += 1
+                if position == len(suite):
+                    return None
+                position += 1
+            return position
+        fin = time.monotonic() + 20
+        while dites() is None:
+            if time.monotonic() > fin:
+                self.fail("Orca did not say %s; it said %s"
+                          % (attendues, self.paroles()[self.paroles_lues:]))
+            time.sleep(0.05)
+        self.paroles_lues += dites()
+
+    def attendre_silence(self, calme=0.5):
+        """Waits until Orca's log has not grown for a while: it has finished speaking."""
+        taille, depuis = -1, time.monotonic()
+        fin = depuis + 20
+        while time.monotonic() - depuis < calme:
+            self.assertLess(time.monotonic(), fin, "Orca never stopped")
+            nouvelle = os.path.getsize(self.journal)
+            if nouvelle != taille:
+                taille, depuis = nouvelle, time.monotonic()
+            time.sleep(0.05)
+
+    def test_orca_reads_the_title_the_question_and_every_box(self):
+        fenetre = self.fenetre = self.lancer(self.HEURE)
+        suite = questions(self.MILLISECONDES, 2)
+        question = lambda a, b: "%s + %s" % (texte_operande(a), texte_operande(b))
+
+        self.entendre("Somme de deux entiers relatifs frame.", "Ta réponse text.",
+                      question(*suite[0]))
+        self.attendre_focus(fenetre)
+
+        self.taper("abc")
+        self.touche("Return")
+        self.entendre("alert Avertissement.", "Saisie incorrecte. RECOMMENCE.", "OK push button.")
+        self.touche("Return")
+        self.entendre("Ta réponse text.")
+        self.entendre(question(*suite[0]))
+
+        a, b = suite[0]
+        self.touche("ctrl+a")
+        self.taper(str(a + b + 1))
+        self.touche("Return")
+        self.entendre("alert Information.",
+                      "CALCUL FAUX ! La réponse correcte est %d" % (a + b), "OK push button.")
+        self.touche("Return")
+        self.entendre("Ta réponse text.", question(*suite[1]) + ".")
+
+        # Orca's "read title"; pressed too soon after other keys it counts as a double press.
+        self.attendre_silence()
+        self.touche("Insert+KP_Enter")
+        self.entendre("Somme de deux entiers relatifs")
 
         demander_fermeture(self.serveur.affichage, fenetre)
         self.assertEqual(self.attendre_fin(), 0)
