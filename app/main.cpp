@@ -1,3 +1,4 @@
+#include "affichage.h"
 #include "titre.h"
 #include "traductions.h"
 #include "ukaldun.h"
@@ -5,12 +6,19 @@
 #include <QApplication>
 #include <QIcon>
 #include <QTranslator>
+#include <optional>
 
 int main(int argc, char* argv[])
 {
+    if (!AffichageAnnonce()) {
+        SignalerSansAffichage();
+        return CodeSansAffichage;
+    }
     // The program reads no arguments: Qt sees only the program's own name.
     int nombreArguments = argc > 0 ? 1 : 0;
+    std::optional<GardeAffichage> garde(std::in_place);
     QApplication application(nombreArguments, argv);
+    garde.reset();
     application.setApplicationName(TitreParDefaut(QCoreApplication::applicationFilePath()));
     application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
 

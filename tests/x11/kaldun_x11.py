@@ -310,6 +310,17 @@ class Exercice(KaldunTestCase):
         self.assertEqual(self.attendre_fin(), 0)
 
 
+class ExerciceAzerty(Exercice):
+    """The same exercise on a French keyboard, where the digits of the main row need Shift."""
+
+    def setUp(self):
+        super().setUp()
+        subprocess.run(["setxkbmap", "fr"], env=self.env, check=True, timeout=20)
+        disposition = subprocess.run(["setxkbmap", "-query"], env=self.env, check=True,
+                                     capture_output=True, text=True).stdout
+        self.assertRegex(disposition, r"layout:\s+fr")
+
+
 class AvecGestionnaireDeFenetres(KaldunTestCase):
     """The same program under a reparenting window manager, as on a pupil's desktop."""
 
@@ -364,6 +375,23 @@ class AvecGestionnaireDeFenetres(KaldunTestCase):
 
         demander_fermeture(self.serveur.affichage, fenetre)
         self.assertEqual(self.attendre_fin(), 0)
+
+
+class SansAffichage(unittest.TestCase):
+    """Started where there is no display at all, or a display out of reach, the program says
+    so in French and ends with code 1, without Qt's abort."""
+
+    def test_says_so_in_french_and_ends_with_code_one(self):
+        sans = {k: v for k, v in os.environ.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        injoignable = dict(sans, DISPLAY=":%d" % (900 + os.getpid() % 90))
+        for nom, env in (("no display", sans), ("display out of reach", injoignable)):
+            with self.subTest(nom):
+                fin = subprocess.run([KALDUN], env=env, capture_output=True, timeout=20,
+                                     stdin=subprocess.DEVNULL)
+                self.assertEqual(fin.returncode, 1, fin.stderr)
+                self.assertIn("aucun affichage graphique n'a été trouvé", fin.stderr.decode())
+                self.assertIn("xvfb-run kaldun", fin.stderr.decode())
 
 
 def texte_operande(n):
