@@ -373,6 +373,61 @@ TEST_F(BoiteTest, FocusComesBackToTheAnswerBoxAfterTheBox)
     }
 }
 
+// Closes every modal box with Return as soon as it shows, noting its title and text.
+class FermeurDeBoites : public QObject {
+public:
+    FermeurDeBoites()
+    {
+        connect(&guetteur, &QTimer::timeout, this, [this] {
+            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!boite || !boite->isVisible() || !QTest::qWaitForWindowExposed(boite))
+                return;
+            Vues.push_back({boite->windowTitle(), boite->text(), boite->isModal()});
+            QTest::keyClick(boite, Qt::Key_Return);
+        });
+        guetteur.start(10);
+    }
+
+    struct Vue {
+        QString titre, texte;
+        bool modale;
+    };
+    std::vector<Vue> Vues;
+
+private:
+    QTimer guetteur;
+};
+
+// The whole exercise through the real boxes, with nothing but the window's own focus to go by:
+// also run on a Wayland compositor, where only the compositor activates windows.
+TEST(ExerciceComplet, TenAnswersThroughRealBoxesThenTheWindowCloses)
+{
+    TFormKalDun form(SeptSecondesApresMinuit);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    FermeurDeBoites fermeur;
+    for (int i = 1; i <= 11; ++i) {
+        SCOPED_TRACE(i);
+        const std::size_t avant = fermeur.Vues.size();
+        form.EditSaisieEleve->clear();
+        QTest::keyClicks(form.EditSaisieEleve, i == 4  ? QStringLiteral("4 2")
+                                               : i % 2 ? SommeAffichee(form)
+                                                       : "99");
+        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+        ASSERT_EQ(fermeur.Vues.size(), avant + (i == 11 ? 2 : 1));
+        EXPECT_EQ(fermeur.Vues[avant].titre, i == 4 ? "Avertissement" : "Information");
+        EXPECT_TRUE(fermeur.Vues[avant].modale);
+        if (i < 11) {
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.focusWidget(), form.EditSaisieEleve);
+        }
+    }
+    EXPECT_EQ(fermeur.Vues.back().texte, QString::fromUtf8("    Exercice terminé !    "));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
+    EXPECT_EQ(form.PanelNote->Caption(), "6 / 10");
+    EXPECT_EQ(form.PanelEntier1->Caption(), "");
+}
+
 // A desktop style that puts a dialog's buttons at its right edge and gives them stock icons.
 class StyleBoutonsADroite : public QProxyStyle {
 public:
