@@ -377,6 +377,91 @@ class AvecGestionnaireDeFenetres(KaldunTestCase):
         self.assertEqual(self.attendre_fin(), 0)
 
 
+class Image:
+    """A window's pixels, as ImageMagick's import reads them off the X server."""
+
+    def __init__(self, env, fenetre, largeur, hauteur):
+        self.largeur, self.hauteur = largeur, hauteur
+        self.octets = subprocess.run(["import", "-window", str(fenetre), "-depth", "8", "rgb:-"],
+                                     env=env, check=True, capture_output=True, timeout=20).stdout
+        assert len(self.octets) == largeur * hauteur * 3, (len(self.octets), largeur, hauteur)
+
+    def __call__(self, x, y):
+        i = (y * self.largeur + x) * 3
+        return tuple(self.octets[i:i + 3])
+
+
+def replier(couleurs):
+    """The colours met along a line, each run of one colour counted once."""
+    suite = []
+    for c in couleurs:
+        if not suite or suite[-1] != c:
+            suite.append(c)
+    return suite
+
+
+class GrandeDensite(KaldunTestCase):
+    """At the scale factors of common laptops every fill, every panel's bevels and the frame of
+    the instructions stay whole: each 1-pixel line covers at least one screen pixel."""
+
+    MARINE, NOIR, GRIS, POURPRE = (0, 0, 128), (0, 0, 0), (128, 128, 128), (128, 0, 128)
+    # Name, client rectangle, fill, rings from the outside in (True raised, False lowered).
+    PANNEAUX = [
+        ("PanelEntier1", (20, 120, 77, 33), MARINE, [True]),
+        ("PanelPlus", (104, 120, 45, 33), NOIR, [True]),
+        ("PanelEntier2", (156, 120, 77, 33), MARINE, [True]),
+        ("PanelEgale", (240, 120, 45, 33), NOIR, [True]),
+        ("PanelScore", (101, 231, 93, 29), GRIS, [True, False]),
+        ("PanelNote", (208, 231, 93, 29), POURPRE, [False, True]),
+    ]
+    CONSIGNE = (20, 31, 389, 75)
+
+    def image(self, facteur):
+        self.env["QT_SCALE_FACTOR"] = str(facteur)
+        fenetre = self.lancer(Exercice.HEURE)
+        _, _, largeur, hauteur = self.geometrie(fenetre)
+        time.sleep(0.3)  # the first frame drawn
+        image = Image(self.env, fenetre, largeur, hauteur)
+        self.kaldun.kill()
+        self.kaldun.wait()
+        self.kaldun.stderr.close()
+        self.kaldun = None
+        return image
+
+    def bords(self, image, facteur, rectangle, anneaux):
+        """For each side, the colours met from just outside the rectangle inwards."""
+        x, y, l, h = (round(v * facteur) for v in rectangle)
+        pas = 3 + anneaux * int(facteur + 0.999) + 3
+        milieu_x, milieu_y = x + round(6 * facteur), y + h // 2
+        return {
+            "top": replier(image(milieu_x, y - 3 + i) for i in range(pas)),
+            "left": replier(image(x - 3 + i, milieu_y) for i in range(pas)),
+            "bottom": replier(image(milieu_x, y + h + 2 - i) for i in range(pas)),
+            "right": replier(image(x + l + 2 - i, milieu_y) for i in range(pas)),
+        }
+
+    def test_fills_bevels_and_frames_stay_whole(self):
+        reference = self.image(1)
+        fond = reference(5, 5)
+        clair, sombre = reference(58, 120), reference(58, 152)
+        trait, dedans = reference(200, 31), reference(200, 33)
+        self.assertEqual(len({fond, clair, sombre, trait}), 4)
+        for facteur in (1, 1.25, 1.5, 2):
+            with self.subTest(facteur=facteur):
+                image = self.image(facteur) if facteur != 1 else reference
+                for nom, rectangle, remplissage, anneaux in self.PANNEAUX:
+                    haut_gauche = [clair if a else sombre for a in anneaux]
+                    bas_droite = [sombre if a else clair for a in anneaux]
+                    for cote, suite in self.bords(image, facteur, rectangle, len(anneaux)).items():
+                        attendu = haut_gauche if cote in ("top", "left") else bas_droite
+                        self.assertEqual(suite[:len(attendu) + 2], [fond] + attendu + [remplissage],
+                                         "%s, %s side" % (nom, cote))
+                for cote, suite in self.bords(image, facteur, self.CONSIGNE, 1).items():
+                    self.assertEqual(suite[:3], [fond, trait, dedans], "instructions, %s side" % cote)
+                x, y = round(400 * facteur), round(136 * facteur)
+                self.assertEqual(image(x, y), (255, 0, 0), "answer box")
+
+
 class SansAffichage(unittest.TestCase):
     """Started where there is no display at all, or a display out of reach, the program says
     so in French and ends with code 1, without Qt's abort."""
