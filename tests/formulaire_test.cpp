@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -325,6 +326,31 @@ TEST(Icone, IsThirtyTwoPixelsSquareInSixteenColours)
     EXPECT_EQ(icone.size(), QSize(32, 32));
     EXPECT_EQ(icone.format(), QImage::Format_Indexed8);
     EXPECT_LE(icone.colorCount(), 16);
+}
+
+TEST(Icone, EveryThemeSizeIsDrawnSharpInSixteenColours)
+{
+    const QImage reference(QStringLiteral(KALDUN_RESOURCES "/MAINICON.xpm"));
+    for (const int taille : {16, 22, 32, 48, 64, 128, 256}) {
+        SCOPED_TRACE(taille);
+        const QImage icone(
+            QStringLiteral(KALDUN_RESOURCES "/icones/%1-apps-fr.kaldun.kaldun.png").arg(taille));
+        ASSERT_FALSE(icone.isNull());
+        EXPECT_EQ(icone.size(), QSize(taille, taille));
+        // Flat colours only: an upscaled or smoothed picture would bring in blends.
+        std::set<QRgb> couleurs;
+        for (int y = 0; y < taille; ++y)
+            for (int x = 0; x < taille; ++x)
+                couleurs.insert(icone.pixel(x, y));
+        EXPECT_LE(couleurs.size(), 16u);
+        // The frame's black border and the navy field are there at every size.
+        EXPECT_EQ(icone.pixel(0, taille / 2), qRgb(0, 0, 0));
+        EXPECT_EQ(icone.pixel(taille / 8, taille - 1 - taille / 8), qRgb(0, 0, 128));
+        if (taille == 32) {
+            EXPECT_EQ(icone.convertToFormat(QImage::Format_RGB32),
+                      reference.convertToFormat(QImage::Format_RGB32));
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "memo.h"
 
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 
 bool Memo::event(QEvent* evenement)
 {

@@ -1,0 +1,84 @@
+#!/usr/bin/env python3
+"""Builds the Debian package from a built tree, has lintian judge it, checks what it installs,
+then runs the program unpacked from it on an Xvfb of its own, up to its first window.
+
+Usage: verifier_paquet.py BUILD_DIRECTORY [unittest arguments]
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from kaldun_x11 import TITRE, ServeurX, demander_fermeture  # noqa: E402
+
+CONSTRUCTION = None
+ID = "fr.kaldun.kaldun"
+ATTENDUS = {
+    "usr/bin/kaldun",
+    "usr/share/applications/%s.desktop" % ID,
+    "usr/share/metainfo/%s.metainfo.xml" % ID,
+    "usr/share/man/man1/kaldun.1.gz",
+    "usr/share/doc/kaldun/changelog.gz",
+    "usr/share/doc/kaldun/copyright",
+    "usr/share/icons/hicolor/scalable/apps/%s.svg" % ID,
+} | {"usr/share/icons/hicolor/%dx%d/apps/%s.png" % (t, t, ID) for t in (16, 22, 32, 48, 64, 128, 256)}
+
+
+class PaquetDebian(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.dossier = tempfile.mkdtemp()
+        subprocess.run(["cpack", "--config", os.path.join(CONSTRUCTION, "CPackConfig.cmake"),
+                        "-B", cls.dossier], check=True, stdout=subprocess.DEVNULL, timeout=300)
+        paquets = glob.glob(os.path.join(cls.dossier, "kaldun_*.deb"))
+        assert len(paquets) == 1, paquets
+        cls.paquet = paquets[0]
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.dossier, ignore_errors=True)
+
+    def test_lintian_finds_no_error_and_no_warning(self):
+        resultat = subprocess.run(["lintian", "--fail-on", "error,warning", self.paquet],
+                                  capture_output=True, text=True, timeout=300)
+        self.assertEqual(resultat.returncode, 0, resultat.stdout + resultat.stderr)
+
+    def test_installs_the_program_its_desktop_files_and_documentation(self):
+        liste = subprocess.run(["dpkg-deb", "-c", self.paquet], check=True, capture_output=True,
+                               text=True).stdout
+        fichiers = {ligne.split()[-1].lstrip("./") for ligne in liste.splitlines()
+                    if not ligne.startswith("d")}
+        self.assertEqual(fichiers, ATTENDUS)
+        champs = subprocess.run(["dpkg-deb", "-f", self.paquet, "Depends", "Recommends"],
+                                check=True, capture_output=True, text=True).stdout
+        for paquet in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-dejavu-extra",
+                       "qt6-qpa-plugins", "qt6-translations-l10n", "qt6-wayland"):
+            self.assertIn(paquet, champs)
+
+    def test_unpacked_program_opens_its_window(self):
+        racine = os.path.join(self.dossier, "racine")
+        subprocess.run(["dpkg-deb", "-x", self.paquet, racine], check=True)
+        with ServeurX() as serveur:
+            env = dict(os.environ, DISPLAY=serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
+            env.pop("QT_QPA_PLATFORM", None)
+            kaldun = subprocess.Popen([os.path.join(racine, "usr", "bin", "kaldun")], env=env)
+            try:
+                fenetre = subprocess.run(
+                    ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % TITRE],
+                    env=env, capture_output=True, text=True, timeout=20).stdout.split()
+                self.assertEqual(len(fenetre), 1)
+                demander_fermeture(serveur.affichage, int(fenetre[0]))
+                self.assertEqual(kaldun.wait(timeout=20), 0)
+            finally:
+                if kaldun.poll() is None:
+                    kaldun.kill()
+                    kaldun.wait()
+
+
+if __name__ == "__main__":
+    CONSTRUCTION = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
