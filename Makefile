@@ -1,9 +1,22 @@
 # The two set-up commands: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(CI),-DKALDUN_WERROR=ON)
+WERROR = $(if $(CI),-DKALDUN_WERROR=ON)
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
 
-.PHONY: all setup configure build run test bench paquet clean
+# The same tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer: any
+# report ends the program that made it, and so fails its test.
+ASAN_BUILD = $(BUILD)-asan
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:verify_asan_link_order=0 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+# The libFuzzer targets, built with clang: a short run each in `make test`, a minute in `make fuzz`.
+FUZZ_BUILD = $(BUILD)-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all setup configure build run test sanitizers test-sanitizers fuzz-build test-fuzz fuzz \
+	bench paquet clean
 
 all: build
 
@@ -21,6 +34,26 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz
+
+sanitizers: setup
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKALDUN_SANITIZERS=ON $(WERROR) \
+		> $(ASAN_BUILD).configure.log || (cat $(ASAN_BUILD).configure.log; exit 1)
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+test-sanitizers: sanitizers
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz-build: setup
+	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+		-DKALDUN_FUZZ=ON $(WERROR) > $(FUZZ_BUILD).configure.log || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+test-fuzz: fuzz-build
+	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+fuzz: fuzz-build
+	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
 	@python3 bench/demarrage.py $(BUILD)/app/kaldun
@@ -29,4 +62,5 @@ paquet: build
 	@cd $(BUILD) && cpack
 
 clean:
-	rm -rf $(BUILD) $(BUILD).configure.log
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log \
+		$(FUZZ_BUILD).configure.log

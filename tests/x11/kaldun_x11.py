@@ -200,9 +200,10 @@ class KaldunTestCase(unittest.TestCase):
     def touche(self, *noms):
         self.xdotool("key", *noms)
 
-    def boite(self, titre):
+    def boite(self, titre, derniere=False):
         """Waits for the box, closes it with Return and waits until it is gone and the window
-        has the focus back; returns the box's height."""
+        has the focus back (after the last box the program ends instead); returns the box's
+        height."""
         boite = self.attendre_fenetre("^%s$" % titre)
         self.assertEqual(len(self.fenetres("^(Avertissement|Information)$")), 1)
         hauteur = self.geometrie(boite)[3]
@@ -210,7 +211,7 @@ class KaldunTestCase(unittest.TestCase):
         self.attendre_focus(boite)
         self.touche("Return")
         self.attendre_disparition(boite, "^%s$" % titre)
-        if self.kaldun.poll() is None:
+        if not derniere:
             # The focus goes back to the window, or on to the next box.
             self.attendre_focus(self.fenetre, lambda: self.fenetres("^(Avertissement|Information)$"))
         return hauteur
@@ -222,9 +223,12 @@ class KaldunTestCase(unittest.TestCase):
 
     def attendre_fin(self, delai=15):
         try:
-            return self.kaldun.wait(timeout=delai)
+            code = self.kaldun.wait(timeout=delai)
         except subprocess.TimeoutExpired:
             self.fail("kaldun did not end")
+        if code != 0:
+            sys.stderr.write(self.kaldun.stderr.read().decode(errors="replace"))
+        return code
 
 
 def questions(millisecondes, nombre):
@@ -306,7 +310,7 @@ class Exercice(KaldunTestCase):
         self.assertEqual(len(hauteurs[False]), 1)
         self.assertLess(max(hauteurs[True]), min(hauteurs[False]))
 
-        self.boite("Information")  # the end of the exercise
+        self.boite("Information", derniere=True)  # the end of the exercise
         self.assertEqual(self.attendre_fin(), 0)
 
 
