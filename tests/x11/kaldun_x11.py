@@ -325,6 +325,44 @@ class ExerciceAzerty(Exercice):
         self.assertRegex(disposition, r"layout:\s+fr")
 
 
+class CollageEnorme(KaldunTestCase):
+    """A megabyte pasted from another program through the X clipboard, then checked."""
+
+    def coller(self, contenu):
+        with tempfile.NamedTemporaryFile("w", delete=False) as f:
+            f.write(contenu)
+        self.addCleanup(os.unlink, f.name)
+        # xclip serves one paste of any size, then ends.
+        serveur = subprocess.Popen(["xclip", "-selection", "clipboard", "-loops", "1", f.name],
+                                   env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(lambda: (serveur.kill(), serveur.wait()))
+        time.sleep(0.2)  # xclip owns the selection
+        self.touche("ctrl+a")
+        self.touche("ctrl+v")
+        self.assertEqual(serveur.wait(timeout=20), 0, "the paste was never asked for")
+
+    def test_megabyte_pastes_are_refused_then_the_question_is_still_there(self):
+        fenetre = self.fenetre = self.lancer(Exercice.HEURE)
+        self.attendre_focus(fenetre)
+        for contenu in ("7" * 2**20, " " * 2**20):
+            self.coller(contenu)
+            self.touche("Return")
+            self.boite("Avertissement")
+        # The first question is still on show: its right answer is a one-line verdict, shorter
+        # than the three lines of a wrong one.
+        (a, b), (c, d) = questions(Exercice.MILLISECONDES, 2)
+        self.touche("ctrl+a")
+        self.taper(str(a + b))
+        self.touche("Return")
+        juste = self.boite("Information")
+        self.taper(str(c + d + 1))
+        self.touche("Return")
+        self.assertLess(juste, self.boite("Information"))
+
+        demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+
 class AvecGestionnaireDeFenetres(KaldunTestCase):
     """The same program under a reparenting window manager, as on a pupil's desktop."""
 
