@@ -56,7 +56,8 @@ fuzz: fuzz-build
 	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 bench: build
-	@python3 bench/demarrage.py $(BUILD)/app/kaldun
+	@cmake --build $(BUILD) --target outils_bench -j $(JOBS)
+	@python3 bench/comparer.py $(BUILD)
 
 paquet: build
 	@cd $(BUILD) && cpack

@@ -1,3 +1,4 @@
+#include "MAINICON.xpm"
 #include "affichage.h"
 #include "titre.h"
 #include "traductions.h"
@@ -5,6 +6,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QTranslator>
 #include <optional>
 
@@ -20,7 +22,8 @@ int main(int argc, char* argv[])
     QApplication application(nombreArguments, argv);
     garde.reset();
     application.setApplicationName(TitreParDefaut(QCoreApplication::applicationFilePath()));
-    application.setWindowIcon(QIcon(QStringLiteral(":/MAINICON.xpm")));
+    // Compiled in as data: read by name, Qt would first try each of its image-format plugins.
+    application.setWindowIcon(QIcon(QPixmap(MAINICON)));
 
     QTranslator traductionsQt;
     InstallerTraductionsQt(traductionsQt);

@@ -1,5 +1,7 @@
 #include "texte_nombre.h"
 
+#include <cstring>
+
 namespace {
 
 std::optional<int> ChiffreHexa(char c)
@@ -28,6 +30,21 @@ std::optional<std::int32_t> LireHexa(std::string_view chiffres)
     return static_cast<std::int32_t>(valeur);
 }
 
+// Where the first character other than '0' stands, eight characters at a time.
+std::size_t SauterZeros(std::string_view texte)
+{
+    constexpr std::uint64_t huitZeros = 0x3030303030303030;
+    std::size_t i = 0;
+    for (std::uint64_t bloc; i + 8 <= texte.size(); i += 8) {
+        std::memcpy(&bloc, texte.data() + i, 8);
+        if (bloc != huitZeros)
+            break;
+    }
+    while (i < texte.size() && texte[i] == '0')
+        ++i;
+    return i;
+}
+
 std::optional<std::int32_t> LireDecimal(std::string_view texte)
 {
     bool negatif = false;
@@ -37,11 +54,18 @@ std::optional<std::int32_t> LireDecimal(std::string_view texte)
     }
     if (texte.empty())
         return std::nullopt;
+    // Leading zeros count toward no limit. Past ten significant digits the value is beyond 32
+    // bits, and the running value passes 214748364 before the eleventh: the text fails
+    // whatever the characters are, so they need not be read.
+    const std::string_view chiffres = texte.substr(SauterZeros(texte));
+    if (chiffres.size() > 10)
+        return std::nullopt;
     std::int64_t valeur = 0;
-    for (const char c : texte) {
-        if (c < '0' || c > '9' || valeur > 214748364)
+    for (const char c : chiffres) {
+        const auto chiffre = static_cast<unsigned char>(c - '0');
+        if (chiffre > 9)
             return std::nullopt;
-        valeur = valeur * 10 + (c - '0');
+        valeur = valeur * 10 + chiffre;
     }
     if (negatif)
         valeur = -valeur;

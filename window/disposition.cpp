@@ -6,16 +6,22 @@
 
 namespace {
 
-void FixerHauteurPolice(QWidget& w, int hauteur)
-{
-    QFont police = w.font();
-    police.setPixelSize(hauteur);
-    w.setFont(police);
-}
-
 int HauteurPolice(const QWidget& w)
 {
     return w.property("hauteurPolice").toInt();
+}
+
+QFont Police(const QWidget& fenetre, const QWidget& w, int hauteur)
+{
+    QFont police(fenetre.property("famillePolice").toString());
+    police.setBold(w.property("policeGrasse").toBool());
+    police.setPixelSize(hauteur);
+    return police;
+}
+
+QFont PoliceFenetre(const QWidget& fenetre, int densite)
+{
+    return Police(fenetre, fenetre, HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
 }
 
 } // namespace
@@ -28,17 +34,16 @@ void InstallerPoliceDeRemplacement()
         QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans Condensed");
 }
 
-Echelle MesurerEchelle(QWidget& fenetre, int densite)
+Echelle MesurerEchelle(const QWidget& fenetre, int densite)
 {
-    FixerHauteurPolice(fenetre, HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
-    return {QFontMetrics(fenetre.font()).height()};
+    return {QFontMetrics(PoliceFenetre(fenetre, densite)).height()};
 }
 
 void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
 {
     // Font heights come from the layout, so each control's font is set once whatever the scale.
     for (QWidget* enfant : fenetre.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        FixerHauteurPolice(*enfant, echelle(HauteurPolice(*enfant)));
+        enfant->setFont(Police(fenetre, *enfant, echelle(HauteurPolice(*enfant))));
         if (echelle.EstIdentite())
             continue;
         const QRect g = enfant->geometry();
@@ -51,6 +56,9 @@ void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
 
 void AppliquerDisposition(QWidget& fenetre, int densite)
 {
-    AppliquerEchelle(fenetre, MesurerEchelle(fenetre, densite));
+    const QFont police = PoliceFenetre(fenetre, densite);
+    AppliquerEchelle(fenetre, {QFontMetrics(police).height()});
+    // Last: every control has a font of its own by now, so none follows this one.
+    fenetre.setFont(police);
     fenetre.move(fenetre.property("positionEcran").toPoint());
 }

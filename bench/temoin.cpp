@@ -1,0 +1,48 @@
+// The yardstick for kaldun's start-up and answer: a bare Qt window of the same size, title and
+// place, holding nine standard widgets where the exercise has its controls, with nothing of
+// the exercise: no drill, no custom painting, no fonts of its own, no translations. Return in
+// the line edit shows a plain QMessageBox.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QWidget>
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    QWidget fenetre;
+    fenetre.setWindowTitle(QStringLiteral("Somme de deux entiers relatifs"));
+    fenetre.resize(434, 293);
+    fenetre.move(83, 57);
+
+    const struct {
+        const char* texte;
+        QRect place;
+    } etiquettes[] = {
+        {"(-7)", {20, 120, 77, 33}}, {"+", {104, 120, 45, 33}},       {"3", {156, 120, 77, 33}},
+        {"=", {240, 120, 45, 33}},   {"Score :", {101, 231, 93, 29}}, {"", {208, 231, 93, 29}},
+    };
+    for (const auto& e : etiquettes)
+        (new QLabel(QString::fromUtf8(e.texte), &fenetre))->setGeometry(e.place);
+    auto* consigne = new QPlainTextEdit(&fenetre);
+    consigne->setPlainText(QString::fromUtf8(
+        "Voici deux entiers relatifs choisis au hasard par \nl'ordinateur.\n"
+        "Tu dois écrire le résultat de leur somme dans la case\nrouge prévue à cet effet."));
+    consigne->setGeometry(20, 31, 389, 75);
+    consigne->setEnabled(false);
+    (new QPushButton(QString::fromUtf8("&Vérification"), &fenetre))->setGeometry(20, 165, 389, 29);
+    auto* saisie = new QLineEdit(&fenetre);
+    saisie->setGeometry(292, 120, 117, 32);
+    QObject::connect(saisie, &QLineEdit::returnPressed, &fenetre, [&fenetre] {
+        QMessageBox::warning(&fenetre, QStringLiteral("Avertissement"),
+                             QStringLiteral("     Saisie incorrecte.     \n\n     RECOMMENCE."));
+    });
+    saisie->setFocus();
+
+    fenetre.show();
+    fenetre.activateWindow();
+    return QApplication::exec();
+}
