@@ -75,6 +75,12 @@ static double suivre(Display *d, int base_damage, const char *titre, Window sauf
                 *trouvee = e.xmap.window;
                 dommage = XDamageCreate(d, *trouvee, XDamageReportNonEmpty);
                 dernier = maintenant_ms();
+            } else if (dommage && (e.type == UnmapNotify || e.type == DestroyNotify) &&
+                       (e.type == UnmapNotify ? e.xunmap.window : e.xdestroywindow.window) ==
+                           *trouvee) {
+                /* Not the window that stays: follow the next one. Its damage went with it. */
+                dommage = 0;
+                dernier = -1;
             } else if (dommage && e.type == base_damage + XDamageNotify) {
                 dernier = maintenant_ms();
                 XDamageSubtract(d, dommage, None, None);
@@ -93,6 +99,14 @@ static double suivre(Display *d, int base_damage, const char *titre, Window sauf
     }
 }
 
+/* A window may go away while it is followed; its damage object goes with it. */
+static int ignorer_erreur(Display *d, XErrorEvent *e)
+{
+    (void)d;
+    (void)e;
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 4 || (strcmp(argv[1], "demarrage") && strcmp(argv[1], "reponse"))) {
@@ -108,6 +122,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "no X display with the Damage and XTEST extensions\n");
         return 2;
     }
+    XSetErrorHandler(ignorer_erreur);
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     XSync(d, False);
 

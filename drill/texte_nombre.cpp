@@ -57,7 +57,8 @@ std::optional<std::int32_t> LireDecimal(std::string_view texte)
     // Leading zeros count toward no limit. Past ten significant digits the value is beyond 32
     // bits, and the running value passes 214748364 before the eleventh: the text fails
     // whatever the characters are, so they need not be read.
-    const std::string_view chiffres = texte.substr(SauterZeros(texte));
+    const std::string_view chiffres =
+        texte.front() == '0' ? texte.substr(SauterZeros(texte)) : texte;
     if (chiffres.size() > 10)
         return std::nullopt;
     std::int64_t valeur = 0;
@@ -88,8 +89,10 @@ std::string TexteOperande(std::int32_t valeur)
 
 std::optional<std::int32_t> LireEntier(std::string_view texte)
 {
-    const auto debut = texte.find_first_not_of(' ');
-    if (debut == std::string_view::npos)
+    std::size_t debut = 0;
+    while (debut < texte.size() && texte[debut] == ' ')
+        ++debut;
+    if (debut == texte.size())
         return std::nullopt;
     texte.remove_prefix(debut);
     if (texte.front() == '$')

@@ -43,6 +43,16 @@ protected:
         QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
     }
 
+    // Pasted and checked, the text is refused with the warning, and nothing else moves.
+    void Refuse(const QString& texte)
+    {
+        const Etat avant(form);
+        CollerEtVerifier(texte);
+        ASSERT_EQ(form.Messages.size(), 1u);
+        EXPECT_EQ(form.Messages[0].genre, GenreMessage::Avertissement);
+        EXPECT_TRUE(Etat(form) == avant);
+    }
+
     FormSansBoite form{SeptSecondesApresMinuit};
 };
 
@@ -56,11 +66,7 @@ TEST_F(EntreeHostile, MegabytePastesAreRefusedAndChangeNothing)
     };
     for (const auto& [nom, texte] : cas) {
         SCOPED_TRACE(nom);
-        const Etat avant(form);
-        CollerEtVerifier(texte);
-        ASSERT_EQ(form.Messages.size(), 1u);
-        EXPECT_EQ(form.Messages[0].genre, GenreMessage::Avertissement);
-        EXPECT_TRUE(Etat(form) == avant);
+        Refuse(texte);
         EXPECT_EQ(form.EditSaisieEleve->text().size(), texte.size());
     }
 }
@@ -93,11 +99,7 @@ TEST_F(EntreeHostile, LookAlikeDigitsSignsAndBlanksAreRefused)
     };
     for (const auto& [nom, texte] : cas) {
         SCOPED_TRACE(nom);
-        const Etat avant(form);
-        CollerEtVerifier(texte);
-        ASSERT_EQ(form.Messages.size(), 1u);
-        EXPECT_EQ(form.Messages[0].genre, GenreMessage::Avertissement);
-        EXPECT_TRUE(Etat(form) == avant);
+        Refuse(texte);
     }
 }
 
