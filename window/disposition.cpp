@@ -13,7 +13,7 @@ int HauteurPolice(const QWidget& w)
 
 QFont Police(const QWidget& fenetre, const QWidget& w, int hauteur)
 {
-    QFont police(fenetre.font().family());
+    QFont police(fenetre.property("famillePolice").toString());
     police.setBold(w.property("policeGrasse").toBool());
     police.setPixelSize(hauteur);
     return police;

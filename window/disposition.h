@@ -4,9 +4,10 @@
 
 class QWidget;
 
-// Fonts, scaling and place of a form built from its designer file. The window's font names the
-// face; each widget carries its font height in pixels (never a point size) in "hauteurPolice"
-// and whether it is bold in "policeGrasse"; the window its place on screen in "positionEcran".
+// Fonts, scaling and place of a form built from its designer file. The window names the face
+// in the property "famillePolice"; each widget carries its font height in pixels (never a point
+// size) in "hauteurPolice" and whether it is bold in "policeGrasse"; the window its place on
+// screen in "positionEcran".
 
 // Must run before the form's fonts are first used.
 void InstallerPoliceDeRemplacement();
