@@ -1,6 +1,7 @@
 #include "disposition.h"
 
 #include <QFont>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QWidget>
 
@@ -11,9 +12,20 @@ int HauteurPolice(const QWidget& w)
     return w.property("hauteurPolice").toInt();
 }
 
-QFont Police(const QWidget& fenetre, const QWidget& w, int hauteur)
+// The face the layout names where the machine has it. MS Sans Serif is on no Debian machine:
+// there the condensed DejaVu face comes closest in width and keeps the designed 13-pixel text
+// height at 11 pixels. Naming the face that is there spares Qt a search for the missing one
+// each time a font is made.
+QString Famille(const QWidget& fenetre)
 {
-    QFont police(fenetre.property("famillePolice").toString());
+    const QString nommee = fenetre.property("famillePolice").toString();
+    return QFontDatabase::families().contains(nommee) ? nommee
+                                                      : QStringLiteral("DejaVu Sans Condensed");
+}
+
+QFont Police(const QString& famille, const QWidget& w, int hauteur)
+{
+    QFont police(famille);
     police.setBold(w.property("policeGrasse").toBool());
     police.setPixelSize(hauteur);
     return police;
@@ -21,18 +33,11 @@ QFont Police(const QWidget& fenetre, const QWidget& w, int hauteur)
 
 QFont PoliceFenetre(const QWidget& fenetre, int densite)
 {
-    return Police(fenetre, fenetre, HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
+    return Police(Famille(fenetre), fenetre,
+                  HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
 }
 
 } // namespace
-
-void InstallerPoliceDeRemplacement()
-{
-    // The form names MS Sans Serif; where it is missing, the condensed DejaVu face comes closest
-    // in width and keeps the designed 13-pixel text height at 11 pixels.
-    if (QFont::substitutes("MS Sans Serif").isEmpty())
-        QFont::insertSubstitution("MS Sans Serif", "DejaVu Sans Condensed");
-}
 
 Echelle MesurerEchelle(const QWidget& fenetre, int densite)
 {
@@ -42,8 +47,9 @@ Echelle MesurerEchelle(const QWidget& fenetre, int densite)
 void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
 {
     // Font heights come from the layout, so each control's font is set once whatever the scale.
+    const QString famille = Famille(fenetre);
     for (QWidget* enfant : fenetre.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        enfant->setFont(Police(fenetre, *enfant, echelle(HauteurPolice(*enfant))));
+        enfant->setFont(Police(famille, *enfant, echelle(HauteurPolice(*enfant))));
         if (echelle.EstIdentite())
             continue;
         const QRect g = enfant->geometry();

@@ -9,9 +9,6 @@ class QWidget;
 // size) in "hauteurPolice" and whether it is bold in "policeGrasse"; the window its place on
 // screen in "positionEcran".
 
-// Must run before the form's fonts are first used.
-void InstallerPoliceDeRemplacement();
-
 // Gives every control its font, once, and the window its place, scaled for the screen's
 // density; the window's own font last, so that no control is laid out twice.
 void AppliquerDisposition(QWidget& fenetre, int densite);

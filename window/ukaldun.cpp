@@ -10,7 +10,6 @@
 TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
     : QWidget(parent), exercice(*this, std::move(horloge))
 {
-    InstallerPoliceDeRemplacement();
     InstallerAccessibilite();
     setupUi(this);
     AppliquerDisposition(*this, qRound(screen()->logicalDotsPerInchY()));
