@@ -28,10 +28,13 @@ void FromCharsDecimaux(benchmark::State& etat)
 {
     for (auto _ : etat)
         for (const auto& texte : Decimaux) {
-            // from_chars takes no leading plus sign: skipping it is part of the same work.
+            // from_chars takes no leading plus sign: skipping it is part of the same work, and
+            // so is making sure the number fills the whole text.
             const char* debut = texte.data() + (texte.front() == '+');
+            const char* const fin = texte.data() + texte.size();
             std::int32_t valeur = 0;
-            benchmark::DoNotOptimize(std::from_chars(debut, texte.data() + texte.size(), valeur));
+            const auto [arret, erreur] = std::from_chars(debut, fin, valeur);
+            benchmark::DoNotOptimize(erreur == std::errc() && arret == fin);
             benchmark::DoNotOptimize(valeur);
         }
     etat.SetItemsProcessed(etat.iterations() * std::int64_t(Decimaux.size()));
