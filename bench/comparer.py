@@ -10,14 +10,13 @@ depend on the machine and on what else it is doing."""
 import json
 import os
 import random
-import re
 import statistics
 import subprocess
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "x11"))
-from kaldun_x11 import TITRE, ServeurX  # noqa: E402
+from kaldun_x11 import TITRE, ServeurX, bus_de_session  # noqa: E402
 
 
 def bootstrap(a, b, tirages=2000):
@@ -78,14 +77,11 @@ def main():
     with ServeurX() as serveur:
         env = dict(os.environ, DISPLAY=serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
         env.pop("QT_QPA_PLATFORM", None)
-        bus = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, check=True,
-                             capture_output=True, text=True).stdout
-        for nom, valeur in re.findall(r"^(DBUS_\w+)='?([^';]*)'?;", bus, re.M):
-            env[nom] = valeur
+        bus = bus_de_session(env)
         try:
             x = fenetres(construction, essais, env)
         finally:
-            os.kill(int(env["DBUS_SESSION_BUS_PID"]), 15)
+            os.kill(bus, 15)
     c = noyau(construction)
 
     print("| measure | kaldun | yardstick | ratio | 95 % interval of the ratio |")

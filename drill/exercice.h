@@ -37,6 +37,8 @@ struct ChampsExercice {
     std::int32_t Reponse = 0;
     std::uint8_t NombreCalculs = 0;
     std::uint8_t NombreJustes = 0;
+
+    bool operator==(const ChampsExercice&) const = default;
 };
 
 // Ten additions of two signed integers in -49..49, judged one by one.

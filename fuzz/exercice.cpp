@@ -144,11 +144,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* donnees, std::size_t t
                 Exiger(fenetre.Avertissements == avertissements + 1,
                        "one warning per invalid answer");
                 Exiger(fenetre.Verdicts == verdicts, "no verdict for an invalid answer");
-                Exiger(apres.NombreCalculs == avant.NombreCalculs &&
-                           apres.NombreJustes == avant.NombreJustes &&
-                           apres.Entier1 == avant.Entier1 && apres.Entier2 == avant.Entier2 &&
-                           apres.Reponse == avant.Reponse && apres.Somme == avant.Somme,
-                       "an invalid answer changes no field");
+                Exiger(apres == avant, "an invalid answer changes no field");
                 Exiger(fenetre.Legendes == legendes, "an invalid answer changes no caption");
             } else {
                 Exiger(fenetre.Verdicts == verdicts + 1, "one verdict per counted answer");

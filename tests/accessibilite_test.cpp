@@ -116,8 +116,7 @@ TEST_F(AccessibiliteTest, AnswerBoxIsNamedAndDescribedByTheQuestion)
         SCOPED_TRACE(i);
         Recus.clear();
         const bool refusee = i == 3;
-        QTest::keyClicks(form.EditSaisieEleve, refusee ? QStringLiteral("x") : SommeAffichee(form));
-        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+        Repondre(form, refusee ? QStringLiteral("x") : SommeAffichee(form));
         const QString question =
             form.PanelEntier1->Caption().isEmpty()
                 ? QString()

@@ -2,8 +2,12 @@
 
 #include "ukaldun.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QString>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -54,4 +58,26 @@ inline QString SommeAffichee(const TFormKalDun& form)
     };
     return QString::number(operande(form.PanelEntier1->Caption()) +
                            operande(form.PanelEntier2->Caption()));
+}
+
+// Types an answer into the answer box and presses Return.
+inline void Repondre(TFormKalDun& form, const QString& texte)
+{
+    QTest::keyClicks(form.EditSaisieEleve, texte);
+    QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+}
+
+// Runs `pendant` on the modal box once it is up, from inside its own event loop.
+inline void QuandLaBoiteEstOuverte(std::function<void(QMessageBox&)> pendant)
+{
+    auto* guetteur = new QTimer(qApp);
+    QObject::connect(guetteur, &QTimer::timeout, guetteur, [guetteur, pendant] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite || !boite->isVisible())
+            return;
+        guetteur->stop();
+        guetteur->deleteLater();
+        pendant(*boite);
+    });
+    guetteur->start(10);
 }

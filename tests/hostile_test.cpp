@@ -19,14 +19,7 @@ struct Etat {
           entier2(form.PanelEntier2->Caption()), note(form.PanelNote->Caption())
     {
     }
-    bool operator==(const Etat& autre) const
-    {
-        return champs.Entier1 == autre.champs.Entier1 && champs.Entier2 == autre.champs.Entier2 &&
-               champs.Somme == autre.champs.Somme && champs.Reponse == autre.champs.Reponse &&
-               champs.NombreCalculs == autre.champs.NombreCalculs &&
-               champs.NombreJustes == autre.champs.NombreJustes && entier1 == autre.entier1 &&
-               entier2 == autre.entier2 && note == autre.note;
-    }
+    bool operator==(const Etat&) const = default;
 };
 
 class EntreeHostile : public testing::Test {
@@ -169,31 +162,25 @@ TEST(FermetureDemandee, WhileABoxIsOpenChangesNothing)
     TFormKalDun form(SeptSecondesApresMinuit);
     ASSERT_TRUE(Montrer(form));
     bool refusee = false;
-    auto* guetteur = new QTimer(&form);
-    QObject::connect(guetteur, &QTimer::timeout, guetteur, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite || !boite->isVisible())
-            return;
-        guetteur->stop();
+    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
         // What a window manager's close button sends.
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
             form.windowHandle());
-        refusee = form.isVisible() && boite->isVisible();
-        QTest::keyClick(boite, Qt::Key_Return);
+        refusee = form.isVisible() && boite.isVisible();
+        QTest::keyClick(&boite, Qt::Key_Return);
     });
-    guetteur->start(10);
-    QTest::keyClicks(form.EditSaisieEleve, SommeAffichee(form));
-    QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+    Repondre(form, SommeAffichee(form));
     EXPECT_TRUE(refusee);
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(form.Champs().NombreCalculs, 1);
 
     // The window still works: the next answer is judged as usual.
     bool jugee = false;
-    QObject::connect(guetteur, &QTimer::timeout, guetteur, [&] { jugee = true; });
-    guetteur->start(10);
-    QTest::keyClicks(form.EditSaisieEleve, SommeAffichee(form));
-    QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+        jugee = true;
+        QTest::keyClick(&boite, Qt::Key_Return);
+    });
+    Repondre(form, SommeAffichee(form));
     EXPECT_TRUE(jugee);
     EXPECT_EQ(form.Champs().NombreCalculs, 2);
     EXPECT_EQ(form.PanelNote->Caption(), "2 / 2");

@@ -224,30 +224,11 @@ TEST_F(SaisieTest, WholeExerciseByKeyboardEndsAndCloses)
     EXPECT_EQ(form.Messages.back().genre, GenreMessage::Information);
 }
 
-// Runs `pendant` on the modal box once it is up, from inside its own event loop.
-void QuandLaBoiteEstOuverte(std::function<void(QMessageBox&)> pendant)
-{
-    auto* guetteur = new QTimer(qApp);
-    QObject::connect(guetteur, &QTimer::timeout, guetteur, [guetteur, pendant] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite || !boite->isVisible())
-            return;
-        guetteur->stop();
-        guetteur->deleteLater();
-        pendant(*boite);
-    });
-    guetteur->start(10);
-}
-
 class BoiteTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(Montrer(form)); }
 
-    void Repondre(const QString& texte)
-    {
-        QTest::keyClicks(form.EditSaisieEleve, texte);
-        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
-    }
+    void Repondre(const QString& texte) { ::Repondre(form, texte); }
 
     TFormKalDun form{SeptSecondesApresMinuit};
 };
@@ -410,10 +391,7 @@ TEST(ExerciceComplet, TenAnswersThroughRealBoxesThenTheWindowCloses)
         SCOPED_TRACE(i);
         const std::size_t avant = fermeur.Vues.size();
         form.EditSaisieEleve->clear();
-        QTest::keyClicks(form.EditSaisieEleve, i == 4  ? QStringLiteral("4 2")
-                                               : i % 2 ? SommeAffichee(form)
-                                                       : "99");
-        QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
+        Repondre(form, i == 4 ? QStringLiteral("4 2") : i % 2 ? SommeAffichee(form) : "99");
         ASSERT_EQ(fermeur.Vues.size(), avant + (i == 11 ? 2 : 1));
         EXPECT_EQ(fermeur.Vues[avant].titre, i == 4 ? "Avertissement" : "Information");
         EXPECT_TRUE(fermeur.Vues[avant].modale);

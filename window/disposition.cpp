@@ -31,23 +31,14 @@ QFont Police(const QString& famille, const QWidget& w, int hauteur)
     return police;
 }
 
-QFont PoliceFenetre(const QWidget& fenetre, int densite)
+QFont PoliceFenetre(const QWidget& fenetre, const QString& famille, int densite)
 {
-    return Police(Famille(fenetre), fenetre,
-                  HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
+    return Police(famille, fenetre, HauteurPoliceSelonDensite(HauteurPolice(fenetre), densite));
 }
 
-} // namespace
-
-Echelle MesurerEchelle(const QWidget& fenetre, int densite)
-{
-    return {QFontMetrics(PoliceFenetre(fenetre, densite)).height()};
-}
-
-void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
+void PolicesEtPlaces(QWidget& fenetre, const QString& famille, const Echelle& echelle)
 {
     // Font heights come from the layout, so each control's font is set once whatever the scale.
-    const QString famille = Famille(fenetre);
     for (QWidget* enfant : fenetre.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         enfant->setFont(Police(famille, *enfant, echelle(HauteurPolice(*enfant))));
         if (echelle.EstIdentite())
@@ -60,10 +51,24 @@ void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
         fenetre.resize(echelle(fenetre.width()), echelle(fenetre.height()));
 }
 
+} // namespace
+
+Echelle MesurerEchelle(const QWidget& fenetre, int densite)
+{
+    return {QFontMetrics(PoliceFenetre(fenetre, Famille(fenetre), densite)).height()};
+}
+
+void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
+{
+    PolicesEtPlaces(fenetre, Famille(fenetre), echelle);
+}
+
 void AppliquerDisposition(QWidget& fenetre, int densite)
 {
-    const QFont police = PoliceFenetre(fenetre, densite);
-    AppliquerEchelle(fenetre, {QFontMetrics(police).height()});
+    // The face is looked up once for the window and all its controls.
+    const QString famille = Famille(fenetre);
+    const QFont police = PoliceFenetre(fenetre, famille, densite);
+    PolicesEtPlaces(fenetre, famille, {QFontMetrics(police).height()});
     // Last: every control has a font of its own by now, so none follows this one.
     fenetre.setFont(police);
     fenetre.move(fenetre.property("positionEcran").toPoint());

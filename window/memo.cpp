@@ -1,5 +1,7 @@
 #include "memo.h"
 
+#include "traits.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -9,12 +11,8 @@ bool Memo::event(QEvent* evenement)
     if (evenement->type() != QEvent::Paint)
         return QPlainTextEdit::event(evenement);
     QPainter peintre(this);
-    const QRect r = rect();
     // The grey of the frame Qt's Fusion style draws around a text box.
     const QColor trait = palette().color(QPalette::Window).darker(140).lighter(108);
-    peintre.fillRect(r.left(), r.top(), r.width(), 1, trait);
-    peintre.fillRect(r.left(), r.bottom(), r.width(), 1, trait);
-    peintre.fillRect(r.left(), r.top(), 1, r.height(), trait);
-    peintre.fillRect(r.right(), r.top(), 1, r.height(), trait);
+    TracerCadre(peintre, rect(), trait, trait);
     return true;
 }

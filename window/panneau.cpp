@@ -1,13 +1,13 @@
 #include "panneau.h"
 
+#include "traits.h"
+
 #include <QAccessible>
 #include <QPainter>
 #include <utility>
 
 namespace {
 
-// Top and left edges in the first colour, bottom and right in the second; the bottom-left and
-// top-right corner pixels belong to the second, as on the classic 3D frame.
 void TracerBiseau(QPainter& peintre, const QRect& r, Panneau::Biseau biseau,
                   const QPalette& palette)
 {
@@ -15,13 +15,10 @@ void TracerBiseau(QPainter& peintre, const QRect& r, Panneau::Biseau biseau,
         return;
     const QColor clair = palette.color(QPalette::Light);
     const QColor sombre = palette.color(QPalette::Dark);
-    const QColor haut = biseau == Panneau::bvRaised ? clair : sombre;
-    const QColor bas = biseau == Panneau::bvRaised ? sombre : clair;
-
-    peintre.fillRect(r.left(), r.top(), r.width() - 1, 1, haut);
-    peintre.fillRect(r.left(), r.top(), 1, r.height() - 1, haut);
-    peintre.fillRect(r.left(), r.bottom(), r.width(), 1, bas);
-    peintre.fillRect(r.right(), r.top(), 1, r.height(), bas);
+    if (biseau == Panneau::bvRaised)
+        TracerCadre(peintre, r, clair, sombre);
+    else
+        TracerCadre(peintre, r, sombre, clair);
 }
 
 } // namespace

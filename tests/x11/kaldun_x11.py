@@ -61,6 +61,15 @@ def demander_fermeture(affichage, fenetre):
     x11.XCloseDisplay(dpy)
 
 
+def bus_de_session(env):
+    """Starts a D-Bus session bus, as a desktop has one, and names it in env; returns its PID."""
+    sortie = subprocess.run(["dbus-launch", "--sh-syntax"], env=env, check=True,
+                            capture_output=True, text=True).stdout
+    for nom, valeur in re.findall(r"^(DBUS_\w+)='?([^';]*)'?;", sortie, re.M):
+        env[nom] = valeur
+    return int(env["DBUS_SESSION_BUS_PID"])
+
+
 class ServeurX:
     """An Xvfb on a display number it picks itself, stopped by its own PID. It must not reset
     when its last client leaves: a program connecting just then would be refused."""
@@ -93,11 +102,16 @@ class KaldunTestCase(unittest.TestCase):
         self.gestionnaire = False
 
     def tearDown(self):
+        self.arreter()
+
+    def arreter(self):
+        """Ends the program started by lancer, if it still runs."""
         if self.kaldun:
             if self.kaldun.poll() is None:
                 self.kaldun.kill()
                 self.kaldun.wait()
             self.kaldun.stderr.close()
+            self.kaldun = None
 
     def lancer_gestionnaire(self):
         """openbox, a small reparenting window manager, as on a pupil's desktop."""
@@ -464,10 +478,7 @@ class GrandeDensite(KaldunTestCase):
         _, _, largeur, hauteur = self.geometrie(fenetre)
         time.sleep(0.3)  # the first frame drawn
         image = Image(self.env, fenetre, largeur, hauteur)
-        self.kaldun.kill()
-        self.kaldun.wait()
-        self.kaldun.stderr.close()
-        self.kaldun = None
+        self.arreter()
         return image
 
     def bords(self, image, facteur, rectangle, anneaux):
@@ -535,11 +546,7 @@ class LecteurDEcran(KaldunTestCase):
     def setUp(self):
         super().setUp()
         self.lancer_gestionnaire()
-        sortie = subprocess.run(["dbus-launch", "--sh-syntax"], env=self.env, check=True,
-                                capture_output=True, text=True).stdout
-        for nom, valeur in re.findall(r"^(DBUS_\w+)='?([^';]*)'?;", sortie, re.M):
-            self.env[nom] = valeur
-        self.addCleanup(os.kill, int(self.env["DBUS_SESSION_BUS_PID"]), 15)
+        self.addCleanup(os.kill, bus_de_session(self.env), 15)
         bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                env=self.env, start_new_session=True,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
