@@ -4,7 +4,7 @@
 
 namespace {
 
-std::optional<int> ChiffreHexa(char c)
+int ChiffreHexa(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -12,19 +12,19 @@ std::optional<int> ChiffreHexa(char c)
         return c - 'a' + 10;
     if (c >= 'A' && c <= 'F')
         return c - 'A' + 10;
-    return std::nullopt;
+    return -1;
 }
 
-std::optional<std::int32_t> LireHexa(std::string_view chiffres)
+std::int64_t LireHexa(std::string_view chiffres)
 {
     if (chiffres.empty())
-        return std::nullopt;
+        return PasUnEntier;
     std::uint32_t valeur = 0;
     for (const char c : chiffres) {
-        const auto chiffre = ChiffreHexa(c);
-        if (!chiffre || valeur > 0x0FFFFFFF)
-            return std::nullopt;
-        valeur = valeur * 16 + static_cast<std::uint32_t>(*chiffre);
+        const int chiffre = ChiffreHexa(c);
+        if (chiffre < 0 || valeur > 0x0FFFFFFF)
+            return PasUnEntier;
+        valeur = valeur * 16 + static_cast<std::uint32_t>(chiffre);
     }
     // Eight hex digits are a 32-bit two's-complement pattern: $FFFFFFFF is -1.
     return static_cast<std::int32_t>(valeur);
@@ -45,7 +45,7 @@ std::size_t SauterZeros(std::string_view texte)
     return i;
 }
 
-std::optional<std::int32_t> LireDecimal(std::string_view texte)
+std::int64_t LireDecimal(std::string_view texte)
 {
     bool negatif = false;
     if (!texte.empty() && (texte.front() == '-' || texte.front() == '+')) {
@@ -53,26 +53,26 @@ std::optional<std::int32_t> LireDecimal(std::string_view texte)
         texte.remove_prefix(1);
     }
     if (texte.empty())
-        return std::nullopt;
+        return PasUnEntier;
     // Leading zeros count toward no limit. Past ten significant digits the value is beyond 32
     // bits, and the running value passes 214748364 before the eleventh: the text fails
     // whatever the characters are, so they need not be read.
     const std::string_view chiffres =
         texte.front() == '0' ? texte.substr(SauterZeros(texte)) : texte;
     if (chiffres.size() > 10)
-        return std::nullopt;
+        return PasUnEntier;
     std::int64_t valeur = 0;
     for (const char c : chiffres) {
         const auto chiffre = static_cast<unsigned char>(c - '0');
         if (chiffre > 9)
-            return std::nullopt;
+            return PasUnEntier;
         valeur = valeur * 10 + chiffre;
     }
     if (negatif)
         valeur = -valeur;
     if (valeur > INT32_MAX || valeur < INT32_MIN)
-        return std::nullopt;
-    return static_cast<std::int32_t>(valeur);
+        return PasUnEntier;
+    return valeur;
 }
 
 } // namespace
@@ -87,13 +87,13 @@ std::string TexteOperande(std::int32_t valeur)
     return valeur < 0 ? "(" + TexteDecimal(valeur) + ")" : TexteDecimal(valeur);
 }
 
-std::optional<std::int32_t> LireEntier(std::string_view texte)
+std::int64_t LireValeur(std::string_view texte)
 {
     std::size_t debut = 0;
     while (debut < texte.size() && texte[debut] == ' ')
         ++debut;
     if (debut == texte.size())
-        return std::nullopt;
+        return PasUnEntier;
     texte.remove_prefix(debut);
     if (texte.front() == '$')
         return LireHexa(texte.substr(1));
