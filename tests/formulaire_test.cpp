@@ -1,5 +1,4 @@
 #include "aides_formulaire.h"
-#include "boite_message.h"
 #include "disposition.h"
 #include "titre.h"
 #include "traductions.h"
@@ -7,7 +6,6 @@
 
 #include <QFontInfo>
 #include <QImage>
-#include <QLabel>
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -106,43 +104,6 @@ TEST_F(FormulaireTest, WindowHasItsTitleSizeAndPlace)
     Montrer();
     EXPECT_EQ(form.pos(), QPoint(83, 57));
     EXPECT_FALSE(form.isMaximized());
-}
-
-// The window is built in its own face, which the application lends it while the layout builds
-// the controls; boxes and menus made afterwards are in the desktop's font again.
-TEST(PoliceBureau, IsTheApplicationFontAgainOnceTheWindowIsBuilt)
-{
-    const QFont bureau = QGuiApplication::font();
-    const TFormKalDun form(SeptSecondesApresMinuit);
-    ASSERT_NE(QFontInfo(form.font()).family(), QFontInfo(bureau).family());
-
-    EXPECT_EQ(QGuiApplication::font().toString(), bureau.toString());
-    const BoiteMessage boite(GenreMessage::Information, "CALCUL JUSTE !", form.window());
-    const auto* texte = boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    ASSERT_NE(texte, nullptr);
-    EXPECT_EQ(QFontInfo(texte->font()).family(), QFontInfo(bureau).family());
-    EXPECT_EQ(QFontInfo(texte->font()).pixelSize(), QFontInfo(bureau).pixelSize());
-}
-
-// The window's font is known as soon as the layout has named both its face and its height,
-// in either order, and at no other property.
-TEST(PoliceDeclaree, ComesWithTheSecondOfFaceAndHeight)
-{
-    using Propriete = std::pair<const char*, QVariant>;
-    const Propriete face{"famillePolice", QStringLiteral("MS Sans Serif")};
-    const Propriete hauteur{"hauteurPolice", 11};
-    for (const auto& [premiere, seconde] : {std::pair{face, hauteur}, std::pair{hauteur, face}}) {
-        QWidget fenetre;
-        fenetre.setProperty(premiere.first, premiere.second);
-        EXPECT_FALSE(PoliceDeclaree(fenetre, premiere.first, 96)) << premiere.first;
-        fenetre.setProperty(seconde.first, seconde.second);
-        const auto police = PoliceDeclaree(fenetre, seconde.first, 96);
-        ASSERT_TRUE(police) << seconde.first;
-        EXPECT_EQ(police->pixelSize(), 11);
-        EXPECT_FALSE(police->bold());
-        fenetre.setProperty("positionEcran", QPoint(83, 57));
-        EXPECT_FALSE(PoliceDeclaree(fenetre, "positionEcran", 96));
-    }
 }
 
 TEST_F(FormulaireTest, AnswerBoxAndButton)

@@ -1,6 +1,5 @@
 #include "disposition.h"
 
-#include <QByteArray>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -64,20 +63,12 @@ void AppliquerEchelle(QWidget& fenetre, const Echelle& echelle)
     PolicesEtPlaces(fenetre, Famille(fenetre), echelle);
 }
 
-std::optional<QFont> PoliceDeclaree(const QWidget& fenetre, const QByteArray& propriete,
-                                    int densite)
+void AppliquerDisposition(QWidget& fenetre, int densite)
 {
-    const bool faceOuHauteur = propriete == "famillePolice" || propriete == "hauteurPolice";
-    if (!faceOuHauteur || !fenetre.property("famillePolice").isValid() ||
-        !fenetre.property("hauteurPolice").isValid())
-        return std::nullopt;
-    return PoliceFenetre(fenetre, Famille(fenetre), densite);
-}
-
-void AppliquerDisposition(QWidget& fenetre, const QFont& police)
-{
-    // The face was looked up once, for the window's font; the controls take the same.
-    PolicesEtPlaces(fenetre, police.family(), {QFontMetrics(police).height()});
+    // The face is looked up once for the window and all its controls.
+    const QString famille = Famille(fenetre);
+    const QFont police = PoliceFenetre(fenetre, famille, densite);
+    PolicesEtPlaces(fenetre, famille, {QFontMetrics(police).height()});
     // Last: every control has a font of its own by now, so none follows this one.
     fenetre.setFont(police);
     fenetre.move(fenetre.property("positionEcran").toPoint());

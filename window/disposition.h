@@ -2,10 +2,6 @@
 
 #include "echelle.h"
 
-#include <QFont>
-#include <optional>
-
-class QByteArray;
 class QWidget;
 
 // Fonts, scaling and place of a form built from its designer file. The window names the face
@@ -13,16 +9,9 @@ class QWidget;
 // size) in "hauteurPolice" and whether it is bold in "policeGrasse"; the window its place on
 // screen in "positionEcran".
 
-// The window's own font at the screen's density, once the layout has just set `propriete` on
-// the window and that property completes the face and height; nothing for other properties.
-// The layout names both before it builds any control.
-std::optional<QFont> PoliceDeclaree(const QWidget& fenetre, const QByteArray& propriete,
-                                    int densite);
-
 // Gives every control its font, once, and the window its place, scaled for the screen's
-// density; the window's own font, `police` from PoliceDeclaree, last, so that no control is
-// laid out twice.
-void AppliquerDisposition(QWidget& fenetre, const QFont& police);
+// density; the window's own font last, so that no control is laid out twice.
+void AppliquerDisposition(QWidget& fenetre, int densite);
 
 // The scale the screen's density calls for: the window's font at that density, measured.
 Echelle MesurerEchelle(const QWidget& fenetre, int densite);

@@ -4,8 +4,6 @@
 #include "boite_message.h"
 #include "disposition.h"
 
-#include <QDynamicPropertyChangeEvent>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
 
@@ -13,12 +11,8 @@ TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
     : QWidget(parent), exercice(*this, std::move(horloge))
 {
     InstallerAccessibilite();
-    // While the layout builds the controls, the application's font is the window's (see
-    // event()); boxes and menus, built later, take the desktop's again.
-    const QFont policeBureau = QGuiApplication::font();
     setupUi(this);
-    QGuiApplication::setFont(policeBureau);
-    AppliquerDisposition(*this, font());
+    AppliquerDisposition(*this, qRound(screen()->logicalDotsPerInchY()));
 
     EditSaisieEleve->installEventFilter(this);
     BoutonVerification->installEventFilter(this);
@@ -43,23 +37,6 @@ void TFormKalDun::EditSaisieEleveKeyPress(QObject*, QChar& key)
         BoutonVerificationClick();
         key = QChar();
     }
-}
-
-bool TFormKalDun::event(QEvent* evenement)
-{
-    // The layout names the window's face and height before it builds any control. The window
-    // takes that font at once, and so does the application until the layout is done: a line
-    // edit lays out its first, empty text in the application's font, and Qt would load its
-    // default face for that alone.
-    if (evenement->type() == QEvent::DynamicPropertyChange) {
-        const auto* propriete = static_cast<QDynamicPropertyChangeEvent*>(evenement);
-        if (const auto police = PoliceDeclaree(*this, propriete->propertyName(),
-                                               qRound(screen()->logicalDotsPerInchY()))) {
-            setFont(*police);
-            QGuiApplication::setFont(*police);
-        }
-    }
-    return QWidget::event(evenement);
 }
 
 bool TFormKalDun::eventFilter(QObject* objet, QEvent* evenement)

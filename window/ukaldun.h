@@ -18,7 +18,6 @@ public:
     void EditSaisieEleveKeyPress(QObject* sender, QChar& key);
 
 protected:
-    bool event(QEvent* evenement) override;
     bool eventFilter(QObject* objet, QEvent* evenement) override;
     void AfficherMessage(GenreMessage genre, std::string_view texte) override;
 
