@@ -41,7 +41,7 @@ def fenetres(construction, essais, env):
     programmes = {"kaldun": os.path.join(construction, "app", "kaldun"),
                   "temoin": os.path.join(construction, "bench", "temoin")}
     resultats = {}
-    for mode, n in (("demarrage", essais), ("reponse", max(30, essais // 2))):
+    for mode, n in (("demarrage", essais), ("reponse", essais)):
         for p in programmes.values():  # warm the caches
             for _ in range(3):
                 mesurer(suivre, mode, p, env)
@@ -55,7 +55,10 @@ def fenetres(construction, essais, env):
 
 def noyau(construction):
     sortie = subprocess.run([os.path.join(construction, "bench", "bench_noyau"),
-                             "--benchmark_format=json", "--benchmark_repetitions=5",
+                             "--benchmark_format=json", "--benchmark_repetitions=15",
+                             "--benchmark_min_time=0.1",
+                             # interleaved, so that a slow spell of the shared host falls on both
+                             "--benchmark_enable_random_interleaving=true",
                              "--benchmark_report_aggregates_only=true"],
                             capture_output=True, text=True, check=True, timeout=600).stdout
     medianes = {}
