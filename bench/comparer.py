@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""kaldun against the yardstick of a bare Qt window with the same nine standard widgets, and
-the exercise core against the standard library: one table of medians and ratios.
+"""kaldun against the yardstick of a bare Qt window with the same nine standard widgets, then
+against the same yardstick drawing its widgets in the exercise's faces, and the exercise core
+against the standard library: one table of medians and ratios.
 
 Usage: comparer.py BUILD_DIRECTORY [RUNS]
 
-Start-up and answer run under an Xvfb of their own with a session bus, as on a desktop, the two
+Start-up and answer run under an Xvfb of their own with a session bus, as on a desktop, the
 programs alternating after a warm-up. The ratios, not the times, are what to compare: the times
 depend on the machine and on what else it is doing."""
 import json
@@ -28,18 +29,22 @@ def bootstrap(a, b, tirages=2000):
 
 
 def mesurer(suivre, mode, programme, env):
-    sortie = subprocess.run([suivre, mode, TITRE, programme], env=env, capture_output=True,
+    """programme: the command, a list."""
+    sortie = subprocess.run([suivre, mode, TITRE, *programme], env=env, capture_output=True,
                             text=True, timeout=60)
     if sortie.returncode != 0:
-        raise RuntimeError("%s %s: %s" % (programme, mode, sortie.stderr.strip()))
+        raise RuntimeError("%s %s: %s" % (" ".join(programme), mode, sortie.stderr.strip()))
     temps, memoire = sortie.stdout.split()
     return float(temps), int(memoire) / 1024
 
 
 def fenetres(construction, essais, env):
     suivre = os.path.join(construction, "bench", "suivre_fenetre")
-    programmes = {"kaldun": os.path.join(construction, "app", "kaldun"),
-                  "temoin": os.path.join(construction, "bench", "temoin")}
+    temoin = os.path.join(construction, "bench", "temoin")
+    # The yardstick again with each widget in the face the exercise gives its control: how much
+    # of what remains is the design's face rather than the exercise's own work.
+    programmes = {"kaldun": [os.path.join(construction, "app", "kaldun")],
+                  "temoin": [temoin], "faces": [temoin, "faces"]}
     resultats = {}
     for mode, n in (("demarrage", essais), ("reponse", essais)):
         for p in programmes.values():  # warm the caches
@@ -70,7 +75,7 @@ def noyau(construction):
 
 def ligne(mesure, a, b, unite, intervalle=None):
     rapport = a / b
-    texte = "| %-40s | %10.2f | %10.2f | %5.2f |" % (mesure + " (" + unite + ")", a, b, rapport)
+    texte = "| %-56s | %10.2f | %10.2f | %5.2f |" % (mesure + " (" + unite + ")", a, b, rapport)
     return texte + (" %.2f to %.2f |" % intervalle if intervalle else " |")
 
 
@@ -89,14 +94,17 @@ def main():
 
     print("| measure | kaldun | yardstick | ratio | 95 % interval of the ratio |")
     print("|---|---|---|---|---|")
-    for mode, titre in (("demarrage", "start-up to window drawn"), ("reponse", "Return to box drawn")):
-        k = [t for t, _ in x[mode]["kaldun"]]
-        t = [t for t, _ in x[mode]["temoin"]]
-        print(ligne(titre, statistics.median(k), statistics.median(t), "ms", bootstrap(k, t)))
-    km = [m for _, m in x["demarrage"]["kaldun"]]
-    tm = [m for _, m in x["demarrage"]["temoin"]]
-    print(ligne("peak memory at start", statistics.median(km), statistics.median(tm), "MiB",
-                bootstrap(km, tm)))
+    for temoin, suffixe in (("temoin", ""), ("faces", ", yardstick in the faces")):
+        for mode, titre in (("demarrage", "start-up to window drawn"),
+                            ("reponse", "Return to box drawn")):
+            k = [t for t, _ in x[mode]["kaldun"]]
+            t = [t for t, _ in x[mode][temoin]]
+            print(ligne(titre + suffixe, statistics.median(k), statistics.median(t), "ms",
+                        bootstrap(k, t)))
+        km = [m for _, m in x["demarrage"]["kaldun"]]
+        tm = [m for _, m in x["demarrage"][temoin]]
+        print(ligne("peak memory at start" + suffixe, statistics.median(km),
+                    statistics.median(tm), "MiB", bootstrap(km, tm)))
     par_texte = lambda nom: 1e9 / c[nom]["items_per_second"]
     print(ligne("LireEntier vs std::from_chars, per text", par_texte("LireEntierDecimaux"),
                 par_texte("FromCharsDecimaux"), "ns"))
@@ -105,11 +113,11 @@ def main():
     long_ = c["LireEntierLong/zeros/1048576"]["real_time"] / 1000
     court = c["LireEntierLong/zeros/65536"]["real_time"] / 1000
     print(ligne("1 MiB of leading zeros vs 64 KiB, x16 length", long_, court, "µs"))
-    print("| %-40s | %10.2f | %10s | %5s | |" % ("1 MiB of digits, refused (µs)",
+    print("| %-56s | %10.2f | %10s | %5s | |" % ("1 MiB of digits, refused (µs)",
                                                 c["LireEntierLong/chiffres/1048576"]["real_time"] / 1000, "", ""))
-    print("| %-40s | %10.2f | %10s | %5s | |" % ("hostile texts, per text (ns)",
+    print("| %-56s | %10.2f | %10s | %5s | |" % ("hostile texts, per text (ns)",
                                                 par_texte("LireEntierHostiles"), "", ""))
-    print("| %-40s | %10.2f | %10s | %5s | |" % ("whole exercise, no window (µs)",
+    print("| %-56s | %10.2f | %10s | %5s | |" % ("whole exercise, no window (µs)",
                                                 c["ExerciceComplet"]["real_time"] / 1000, "", ""))
     print("\n%d start-ups and %d answers of each program, alternating, after 3 of warm-up."
           % (len(x["demarrage"]["kaldun"]), len(x["reponse"]["kaldun"])))
