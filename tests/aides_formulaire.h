@@ -67,13 +67,20 @@ inline void Repondre(TFormKalDun& form, const QString& texte)
     QTest::keyClick(form.EditSaisieEleve, Qt::Key_Return);
 }
 
+// The modal message box on show, if there is one.
+inline QMessageBox* BoiteOuverte()
+{
+    auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    return boite && boite->isVisible() ? boite : nullptr;
+}
+
 // Runs `pendant` on the modal box once it is up, from inside its own event loop.
 inline void QuandLaBoiteEstOuverte(std::function<void(QMessageBox&)> pendant)
 {
     auto* guetteur = new QTimer(qApp);
     QObject::connect(guetteur, &QTimer::timeout, guetteur, [guetteur, pendant] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite || !boite->isVisible())
+        QMessageBox* const boite = BoiteOuverte();
+        if (!boite)
             return;
         guetteur->stop();
         guetteur->deleteLater();

@@ -121,8 +121,7 @@ public:
         repetition.stop();
         // Let go: a box still open is closed with one last Return.
         return QTest::qWaitFor([] {
-            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (boite)
+            if (QMessageBox* const boite = BoiteOuverte())
                 QTest::keyClick(boite, Qt::Key_Return);
             return QApplication::activeModalWidget() == nullptr;
         });

@@ -360,8 +360,8 @@ public:
     FermeurDeBoites()
     {
         connect(&guetteur, &QTimer::timeout, this, [this] {
-            auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!boite || !boite->isVisible() || !QTest::qWaitForWindowExposed(boite))
+            QMessageBox* const boite = BoiteOuverte();
+            if (!boite || !QTest::qWaitForWindowExposed(boite))
                 return;
             Vues.push_back({boite->windowTitle(), boite->text(), boite->isModal()});
             QTest::keyClick(boite, Qt::Key_Return);

@@ -5,7 +5,6 @@
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWindow>
 
@@ -81,9 +80,8 @@ void BoiteMessage::showEvent(QShowEvent* evenement)
     // is the best guess and the box usually maps at once where it belongs.
     cadrePrevu = parentWidget() ? Cadre(*parentWidget()->window()) : QMargins();
     CentrerSurEcran(cadrePrevu);
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        guetteur = std::make_unique<GuetteurCadre>(*this, winId(),
-                                                   [this](QMargins c) { CadreAnnonce(c); });
+    guetteur =
+        std::make_unique<GuetteurCadre>(*this, winId(), [this](QMargins c) { CadreAnnonce(c); });
     // Without a window manager a new window gets no keyboard focus unless it asks for it.
     activateWindow();
 }

@@ -34,6 +34,7 @@ void Panneau::setCaption(const QString& texte)
     if (texte == caption)
         return;
     const QString ancienne = std::exchange(caption, texte);
+    // A screen reader names the panel by its caption and reads it as its text.
     setAccessibleName(texte);
     if (QAccessible::isActive()) {
         QAccessibleTextUpdateEvent changement(this, 0, ancienne, texte);

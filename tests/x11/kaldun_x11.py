@@ -481,7 +481,7 @@ class GrandeDensite(KaldunTestCase):
         self.arreter()
         return image
 
-    def bords(self, image, facteur, rectangle, anneaux):
+    def cotes(self, image, facteur, rectangle, anneaux):
         """For each side, the colours met from just outside the rectangle inwards."""
         x, y, l, h = (round(v * facteur) for v in rectangle)
         pas = 3 + anneaux * int(facteur + 0.999) + 3
@@ -505,11 +505,11 @@ class GrandeDensite(KaldunTestCase):
                 for nom, rectangle, remplissage, anneaux in self.PANNEAUX:
                     haut_gauche = [clair if a else sombre for a in anneaux]
                     bas_droite = [sombre if a else clair for a in anneaux]
-                    for cote, suite in self.bords(image, facteur, rectangle, len(anneaux)).items():
+                    for cote, suite in self.cotes(image, facteur, rectangle, len(anneaux)).items():
                         attendu = haut_gauche if cote in ("top", "left") else bas_droite
                         self.assertEqual(suite[:len(attendu) + 2], [fond] + attendu + [remplissage],
                                          "%s, %s side" % (nom, cote))
-                for cote, suite in self.bords(image, facteur, self.CONSIGNE, 1).items():
+                for cote, suite in self.cotes(image, facteur, self.CONSIGNE, 1).items():
                     self.assertEqual(suite[:3], [fond, trait, dedans], "instructions, %s side" % cote)
                 x, y = round(400 * facteur), round(136 * facteur)
                 self.assertEqual(image(x, y), (255, 0, 0), "answer box")
@@ -539,9 +539,6 @@ def texte_operande(n):
 class LecteurDEcran(KaldunTestCase):
     """What Debian's Orca screen reader says of the exercise, read from its debug log. Orca runs
     without a voice on the test's own X display, session bus and accessibility bus."""
-
-    HEURE = "08:25:00.500"
-    MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500
 
     def setUp(self):
         super().setUp()
@@ -638,8 +635,8 @@ class LecteurDEcran(KaldunTestCase):
             time.sleep(0.05)
 
     def test_orca_reads_the_title_the_question_and_every_box(self):
-        fenetre = self.fenetre = self.lancer(self.HEURE)
-        suite = questions(self.MILLISECONDES, 2)
+        fenetre = self.fenetre = self.lancer(Exercice.HEURE)
+        suite = questions(Exercice.MILLISECONDES, 2)
         question = lambda a, b: "%s + %s" % (texte_operande(a), texte_operande(b))
 
         self.entendre("Somme de deux entiers relatifs frame.", "Ta réponse text.",
