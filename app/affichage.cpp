@@ -1,31 +1,59 @@
 #include "affichage.h"
 
+#include <QStringList>
 #include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
+struct MessageRetenu {
+    QtMsgType type;
+    const char* categorie;
+    QString texte;
+};
+
 QtMessageHandler precedent = nullptr;
+std::vector<MessageRetenu> retenus;
+
+void Ecrire(const QString& texte)
+{
+    const QByteArray octets = texte.toLocal8Bit();
+    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), stderr);
+    std::fflush(stderr);
+}
 
 void Intercepter(QtMsgType type, const QMessageLogContext& contexte, const QString& message)
 {
     if (type != QtFatalMsg) {
-        if (precedent)
-            precedent(type, contexte, message);
+        retenus.push_back({type, contexte.category, message});
         return;
     }
-    SignalerSansAffichage();
+    QStringList raisons;
+    for (const MessageRetenu& m : retenus)
+        raisons << qFormatLogMessage(m.type, QMessageLogContext(nullptr, 0, nullptr, m.categorie),
+                                     m.texte);
+    raisons << qFormatLogMessage(type, contexte, message);
+    Ecrire(MessageAffichageInutilisable(AffichageNomme(), raisons));
     std::_Exit(CodeSansAffichage);
 }
 
 } // namespace
 
-bool AffichageAnnonce()
+QString MessageAffichageInutilisable(const QString& affichage, const QStringList& raisons)
 {
-    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
-           !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+    QString texte = affichage.isEmpty()
+                        ? QStringLiteral("kaldun : la fenêtre n'a pas pu s'ouvrir.\n")
+                        : QStringLiteral("kaldun : la fenêtre n'a pas pu s'ouvrir sur l'affichage "
+                                         "indiqué (%1).\n")
+                              .arg(affichage);
+    texte += QStringLiteral("Raison donnée par Qt :\n");
+    for (const QString& raison : raisons) {
+        for (const QString& ligne : raison.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            texte += QStringLiteral("    ") + ligne + QLatin1Char('\n');
+    }
+    return texte;
 }
 
 void SignalerSansAffichage()
@@ -42,4 +70,7 @@ GardeAffichage::GardeAffichage()
 GardeAffichage::~GardeAffichage()
 {
     qInstallMessageHandler(precedent);
+    for (const MessageRetenu& m : retenus)
+        precedent(m.type, QMessageLogContext(nullptr, 0, nullptr, m.categorie), m.texte);
+    retenus.clear();
 }

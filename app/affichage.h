@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <string_view>
 
 // Qt aborts with an English message when it finds no display. The pupil or teacher at a
@@ -10,11 +11,19 @@ inline constexpr std::string_view MessageSansAffichage =
     "Lancez le programme depuis une session de bureau, ou, sans écran, avec « xvfb-run kaldun ».\n";
 
 // Whether Qt has somewhere to show a window: a platform chosen by hand, or an X11 or Wayland
-// display named in the environment.
+// display named in the environment. Windows always has its desktop.
 bool AffichageAnnonce();
 
-// Until the returned guard is destroyed, a fatal error from Qt (a display named but out of
-// reach) prints the French message and ends the program with CodeSansAffichage, core-free.
+// The display the environment names, as "DISPLAY=:0"; empty where nothing names one.
+QString AffichageNomme();
+
+// What the teacher reads when a display is named but the window cannot open there: the display,
+// then Qt's own reason, one message a line.
+QString MessageAffichageInutilisable(const QString& affichage, const QStringList& raisons);
+
+// While the guard lives, Qt's messages are held back. A fatal one (the display named cannot be
+// used) prints MessageAffichageInutilisable with everything Qt said and ends the program with
+// CodeSansAffichage, core-free; otherwise the held messages go on to Qt's handler at the end.
 class GardeAffichage {
 public:
     GardeAffichage();

@@ -22,6 +22,9 @@ int main(int argc, char* argv[])
     QApplication application(nombreArguments, argv);
     garde.reset();
     application.setApplicationName(TitreParDefaut(QCoreApplication::applicationFilePath()));
+    // Ties the running window to its installed menu entry: Wayland's application id. On X11 the
+    // window's class is the application name, which the entry names in StartupWMClass.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KALDUN_ID));
     // Compiled in as data: read by name, Qt would first try each of its image-format plugins.
     application.setWindowIcon(QIcon(QPixmap(MAINICON)));
 

@@ -4,8 +4,10 @@ then runs the program unpacked from it on an Xvfb of its own, up to its first wi
 
 Usage: verifier_paquet.py BUILD_DIRECTORY [unittest arguments]
 """
+import configparser
 import glob
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -59,9 +61,14 @@ class PaquetDebian(unittest.TestCase):
                        "qt6-qpa-plugins", "qt6-translations-l10n", "qt6-wayland"):
             self.assertIn(paquet, champs)
 
-    def test_unpacked_program_opens_its_window(self):
+    def test_unpacked_program_opens_its_window_of_the_class_its_entry_declares(self):
         racine = os.path.join(self.dossier, "racine")
         subprocess.run(["dpkg-deb", "-x", self.paquet, racine], check=True)
+        entree = configparser.ConfigParser(interpolation=None)
+        entree.optionxform = str
+        entree.read(os.path.join(racine, "usr", "share", "applications", ID + ".desktop"),
+                    encoding="utf-8")
+        classe = entree["Desktop Entry"]["StartupWMClass"]
         with ServeurX() as serveur:
             env = dict(os.environ, DISPLAY=serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
             env.pop("QT_QPA_PLATFORM", None)
@@ -71,6 +78,10 @@ class PaquetDebian(unittest.TestCase):
                     ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % TITRE],
                     env=env, capture_output=True, text=True, timeout=20).stdout.split()
                 self.assertEqual(len(fenetre), 1)
+                # WM_CLASS is the instance and the class; a desktop matches the class.
+                wm_class = subprocess.run(["xprop", "-id", fenetre[0], "WM_CLASS"], env=env,
+                                          check=True, capture_output=True, text=True).stdout
+                self.assertEqual(re.findall(r'"([^"]*)"', wm_class)[1:], [classe])
                 demander_fermeture(serveur.affichage, int(fenetre[0]))
                 self.assertEqual(kaldun.wait(timeout=20), 0)
             finally:

@@ -5,6 +5,7 @@ Usage: sous_weston.py COMMAND [ARGUMENTS...]
 
 The headless compositor has no seat: no keyboard focus, so no window is ever activated, and Qt's
 Wayland input method must be left out (with no seat it spins on every key)."""
+import contextlib
 import os
 import shutil
 import subprocess
@@ -13,7 +14,9 @@ import tempfile
 import time
 
 
-def main():
+@contextlib.contextmanager
+def compositeur():
+    """A headless Weston of its own; yields the environment its clients run in."""
     dossier = tempfile.mkdtemp()
     os.chmod(dossier, 0o700)
     prise = "wl-kaldun-%d" % os.getpid()
@@ -29,11 +32,16 @@ def main():
                 sys.exit("weston did not start")
             time.sleep(0.05)
         env.update(WAYLAND_DISPLAY=prise, QT_QPA_PLATFORM="wayland", QT_IM_MODULE="none")
-        return subprocess.run(sys.argv[1:], env=env, timeout=300).returncode
+        yield env
     finally:
         weston.terminate()
         weston.wait(timeout=10)
         shutil.rmtree(dossier, ignore_errors=True)
+
+
+def main():
+    with compositeur() as env:
+        return subprocess.run(sys.argv[1:], env=env, timeout=300).returncode
 
 
 if __name__ == "__main__":

@@ -516,20 +516,34 @@ class GrandeDensite(KaldunTestCase):
 
 
 class SansAffichage(unittest.TestCase):
-    """Started where there is no display at all, or a display out of reach, the program says
-    so in French and ends with code 1, without Qt's abort."""
+    """Started where there is no display at all, the program says so in French; where the display
+    named is out of reach, it says which one and gives Qt's own reason. Both end with code 1,
+    without Qt's abort."""
 
-    def test_says_so_in_french_and_ends_with_code_one(self):
+    def lancer(self, env):
+        fin = subprocess.run([KALDUN], env=env, capture_output=True, timeout=20,
+                             stdin=subprocess.DEVNULL)
+        self.assertEqual(fin.returncode, 1, fin.stderr)
+        return fin.stderr.decode()
+
+    def test_no_display_named(self):
         sans = {k: v for k, v in os.environ.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        injoignable = dict(sans, DISPLAY=":%d" % (900 + os.getpid() % 90))
-        for nom, env in (("no display", sans), ("display out of reach", injoignable)):
-            with self.subTest(nom):
-                fin = subprocess.run([KALDUN], env=env, capture_output=True, timeout=20,
-                                     stdin=subprocess.DEVNULL)
-                self.assertEqual(fin.returncode, 1, fin.stderr)
-                self.assertIn("aucun affichage graphique n'a été trouvé", fin.stderr.decode())
-                self.assertIn("xvfb-run kaldun", fin.stderr.decode())
+        message = self.lancer(sans)
+        self.assertIn("aucun affichage graphique n'a été trouvé", message)
+        self.assertIn("xvfb-run kaldun", message)
+
+    def test_display_named_but_out_of_reach(self):
+        affichage = ":%d" % (900 + os.getpid() % 90)
+        env = {k: v for k, v in os.environ.items() if k not in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        message = self.lancer(dict(env, DISPLAY=affichage))
+        self.assertIn("la fenêtre n'a pas pu s'ouvrir sur l'affichage indiqué (DISPLAY=%s)" % affichage,
+                      message)
+        self.assertNotIn("aucun affichage graphique", message)
+        # Qt's reason, after the French sentence.
+        self.assertRegex(message, r"Raison donnée par Qt :\n(    .*\n)*    .*could not connect to display %s"
+                         % re.escape(affichage))
+        self.assertIn("no Qt platform plugin could be initialized", message)
 
 
 def texte_operande(n):
