@@ -5,10 +5,13 @@
 #include "ukaldun.h"
 
 #include <QFontInfo>
+#include <QPlainTextDocumentLayout>
 #include <QImage>
 #include <QTest>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
@@ -250,6 +253,53 @@ TEST_F(FormulaireTest, PanelsArePaintedWithTheirBevels)
 
     EXPECT_EQ(pixel({400, 136}), QColor(255, 0, 0).name());
     EXPECT_EQ(pixel({5, 5}), QApplication::palette().color(QPalette::Button).name());
+}
+
+// Relative luminance and contrast ratio, as the reading guidelines (WCAG) define them.
+double Luminance(const QColor& c)
+{
+    auto canal = [](double v) {
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * canal(c.redF()) + 0.7152 * canal(c.greenF()) + 0.0722 * canal(c.blueF());
+}
+
+double Contraste(const QColor& a, const QColor& b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(Consigne, TextStandsOnTheTextBoxBackgroundReadably)
+{
+    for (const int facteur : {1, 2}) {
+        SCOPED_TRACE(facteur);
+        TFormKalDun form(SeptSecondesApresMinuit);
+        if (facteur != 1)
+            AppliquerEchelle(form, Echelle{13 * facteur});
+        const QImage image = form.grab().toImage();
+        const QRect memo = form.MemoConsigne->geometry();
+        const QColor base = QApplication::palette().color(QPalette::Active, QPalette::Base);
+        ASSERT_NE(base, QApplication::palette().color(QPalette::Window));
+
+        // Inside the frame, at the right of the lines and under the last one: the background.
+        const QRect dedans = memo.adjusted(2, 2, -2, -2);
+        for (const QPoint p : {dedans.topRight(), dedans.bottomLeft(), dedans.bottomRight()})
+            EXPECT_EQ(image.pixelColor(p), base) << p.x() << "," << p.y();
+        // The frame is the same grey as before, on the window's background.
+        EXPECT_EQ(image.pixel(memo.center().x(), memo.top()),
+                  form.palette().color(QPalette::Window).darker(140).lighter(108).rgb());
+
+        // The darkest pixel of the text: its full strokes.
+        QColor encre = base;
+        for (int y = dedans.top(); y <= dedans.bottom(); ++y)
+            for (int x = dedans.left(); x <= dedans.right(); ++x)
+                if (Luminance(image.pixelColor(x, y)) < Luminance(encre))
+                    encre = image.pixelColor(x, y);
+        EXPECT_NE(encre, base);
+        EXPECT_GE(Contraste(encre, base), 4.5) << encre.name().toStdString();
+        EXPECT_EQ(encre, form.MemoConsigne->palette().color(QPalette::Disabled, QPalette::Text));
+    }
 }
 
 TEST(Echelle, FollowsTheMeasuredTextHeight)
