@@ -1,7 +1,9 @@
 #include "aides_formulaire.h"
+#include "messages.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
@@ -13,16 +15,22 @@ struct Evenement {
     const QObject* objet;
     QAccessible::Event type;
     QString texte;
+    // What a reader hears with the event: the text inserted, the new name or description.
+    QString dit;
 };
 
 std::vector<Evenement> Recus;
 
 void Recevoir(QAccessibleEvent* e)
 {
-    QString texte;
+    QString texte, dit;
     if (e->type() == QAccessible::TextUpdated)
-        texte = static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted();
-    Recus.push_back({e->object(), e->type(), texte});
+        texte = dit = static_cast<QAccessibleTextUpdateEvent*>(e)->textInserted();
+    if (e->type() == QAccessible::NameChanged)
+        dit = e->accessibleInterface()->text(QAccessible::Name);
+    if (e->type() == QAccessible::DescriptionChanged)
+        dit = e->accessibleInterface()->text(QAccessible::Description);
+    Recus.push_back({e->object(), e->type(), texte, dit});
 }
 
 // As when a screen reader is running: Qt then sends its events, here to the test.
@@ -117,6 +125,8 @@ TEST_F(AccessibiliteTest, AnswerBoxIsNamedAndDescribedByTheQuestion)
         Recus.clear();
         const bool refusee = i == 3;
         Repondre(form, refusee ? QStringLiteral("x") : SommeAffichee(form));
+        // Readers are told as the window paints, once the event loop runs again.
+        QCoreApplication::processEvents();
         const QString question =
             form.PanelEntier1->Caption().isEmpty()
                 ? QString()
@@ -138,6 +148,32 @@ TEST_F(AccessibiliteTest, AnswerBoxIsNamedAndDescribedByTheQuestion)
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(saisie->text(QAccessible::Description), "");
     EXPECT_EQ(Interface(form.PanelNote)->text(QAccessible::Name), "10 / 10");
+}
+
+TEST_F(AccessibiliteTest, TheQuestionDrawnAfterTheTenthAnswerIsNeverAnnounced)
+{
+    ASSERT_TRUE(Montrer(form));
+    for (int i = 1; i < 10; ++i) {
+        Repondre(form, SommeAffichee(form));
+        QCoreApplication::processEvents();
+    }
+    Recus.clear();
+    Repondre(form, SommeAffichee(form));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(form.Messages.back().texte, MessageExerciceTermine);
+
+    // A question was drawn after the tenth answer and blanked before any paint: readers hear
+    // the blanking, and nothing of the question.
+    const QObject* const questions[] = {form.PanelEntier1, form.PanelEntier2, form.EditSaisieEleve};
+    for (const Evenement& e : Recus) {
+        if (std::find(std::begin(questions), std::end(questions), e.objet) != std::end(questions)) {
+            EXPECT_EQ(e.dit, "") << e.objet->objectName().toStdString() << " " << e.type;
+        }
+    }
+    EXPECT_TRUE(Recu(form.PanelEntier1, QAccessible::TextUpdated));
+    EXPECT_TRUE(Recu(form.PanelEntier2, QAccessible::TextUpdated));
+    EXPECT_TRUE(Recu(form.EditSaisieEleve, QAccessible::DescriptionChanged));
+    EXPECT_TRUE(Recu(form.PanelNote, QAccessible::TextUpdated, "10 / 10"));
 }
 
 } // namespace

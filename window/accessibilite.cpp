@@ -41,7 +41,8 @@ public:
     }
 
 private:
-    QString Legende() const { return static_cast<const Panneau*>(widget())->Caption(); }
+    // The caption as last announced, which is the one on screen.
+    QString Legende() const { return widget()->accessibleName(); }
 };
 
 QAccessibleInterface* Fabrique(const QString& classe, QObject* objet)

@@ -4,7 +4,6 @@
 
 #include <QAccessible>
 #include <QPainter>
-#include <utility>
 
 namespace {
 
@@ -33,14 +32,21 @@ void Panneau::setCaption(const QString& texte)
 {
     if (texte == caption)
         return;
-    const QString ancienne = std::exchange(caption, texte);
-    // A screen reader names the panel by its caption and reads it as its text.
-    setAccessibleName(texte);
+    caption = texte;
+    update();
+    annonce.Demander();
+}
+
+void Panneau::AnnoncerLegende()
+{
+    if (accessibleName() == caption)
+        return;
+    const QString ancienne = accessibleName();
+    setAccessibleName(caption);
     if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent changement(this, 0, ancienne, texte);
+        QAccessibleTextUpdateEvent changement(this, 0, ancienne, caption);
         QAccessible::updateAccessibility(&changement);
     }
-    update();
 }
 
 void Panneau::setColor(const QColor& c)

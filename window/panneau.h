@@ -1,11 +1,14 @@
 #pragma once
 
+#include "annonce.h"
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
 
 // A filled rectangle with a centred one-line caption and up to two 1-pixel bevels, painted
-// the same way under every style.
+// the same way under every style. A screen reader knows the caption as the panel's accessible
+// name, given as the caption is painted.
 class Panneau : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE setCaption)
@@ -35,9 +38,12 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void AnnoncerLegende();
+
     QString caption;
     QColor couleur = Qt::lightGray;
     QColor couleurPolice = Qt::black;
     Biseau biseauExterieur = bvRaised;
     Biseau biseauInterieur = bvNone;
+    AnnonceDifferee annonce{*this, [this] { AnnoncerLegende(); }};
 };

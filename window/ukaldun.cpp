@@ -79,11 +79,13 @@ void TFormKalDun::FixerLegende(Afficheur afficheur, std::string_view texte)
 {
     Panneau* const panneaux[] = {PanelEntier1, PanelEntier2, PanelNote};
     panneaux[static_cast<int>(afficheur)]->setCaption(QtTexte(texte));
-    // The exercise writes the second operand last, for a new question as at the end: the
-    // question is whole then. A reader announces the description with the answer box, so the
-    // question comes with it.
-    if (afficheur != Afficheur::PanelEntier2)
-        return;
+    if (afficheur != Afficheur::PanelNote)
+        description.Demander();
+}
+
+void TFormKalDun::DecrireQuestion()
+{
+    // A reader announces the description with the answer box, so the question comes with it.
     const QString question =
         PanelEntier1->Caption().isEmpty() && PanelEntier2->Caption().isEmpty()
             ? QString()

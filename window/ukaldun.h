@@ -1,5 +1,6 @@
 #pragma once
 
+#include "annonce.h"
 #include "exercice.h"
 #include "ui_kaldun.h"
 
@@ -27,6 +28,8 @@ private:
     std::string LireSaisie() const override;
     void DonnerFocusSaisie() override;
     void Fermer() override;
+    void DecrireQuestion();
 
     Exercice exercice;
+    AnnonceDifferee description{*this, [this] { DecrireQuestion(); }};
 };
