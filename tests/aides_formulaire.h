@@ -8,8 +8,10 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Lets GoogleTest print Qt strings in its failure messages.
@@ -74,17 +76,32 @@ inline QMessageBox* BoiteOuverte()
     return boite && boite->isVisible() ? boite : nullptr;
 }
 
-// Runs `pendant` on the modal box once it is up, from inside its own event loop.
-inline void QuandLaBoiteEstOuverte(std::function<void(QMessageBox&)> pendant)
-{
-    auto* guetteur = new QTimer(qApp);
-    QObject::connect(guetteur, &QTimer::timeout, guetteur, [guetteur, pendant] {
-        QMessageBox* const boite = BoiteOuverte();
-        if (!boite)
-            return;
-        guetteur->stop();
-        guetteur->deleteLater();
-        pendant(*boite);
-    });
-    guetteur->start(10);
-}
+// Runs `pendant` on the modal box once it is up, from inside its own event loop. It belongs to
+// the test that starts it and goes with it: that test fails if no box has come by then.
+class GuetteurBoite {
+public:
+    explicit GuetteurBoite(std::function<void(QMessageBox&)> pendant) : action(std::move(pendant))
+    {
+        QObject::connect(&minuterie, &QTimer::timeout, [this] {
+            QMessageBox* const boite = BoiteOuverte();
+            if (!boite)
+                return;
+            minuterie.stop();
+            vue = true;
+            action(*boite);
+        });
+        minuterie.start(10);
+    }
+    ~GuetteurBoite()
+    {
+        if (!vue)
+            ADD_FAILURE() << "no message box came";
+    }
+    GuetteurBoite(const GuetteurBoite&) = delete;
+    GuetteurBoite& operator=(const GuetteurBoite&) = delete;
+
+private:
+    std::function<void(QMessageBox&)> action;
+    QTimer minuterie;
+    bool vue = false;
+};

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QMessageBox>
 #include <QTimer>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -66,15 +67,21 @@ TEST_F(EntreeHostile, MegabytePastesAreRefusedAndChangeNothing)
 
 TEST_F(EntreeHostile, LeadingZerosDoNotHideARightAnswer)
 {
-    CollerEtVerifier(QString(100'000, QLatin1Char('0')) + SommeAffichee(form).remove('-'));
+    const QString zeros(100'000, QLatin1Char('0'));
+    CollerEtVerifier(zeros + SommeAffichee(form).remove('-'));
     ASSERT_EQ(form.Messages.size(), 1u);
     // The first question's sum is -4: without its sign the answer is wrong, and counted.
     EXPECT_EQ(form.Messages[0].texte, MessageCalculFaux(-4));
-    CollerEtVerifier(QStringLiteral("-") + QString(100'000, QLatin1Char('0')) +
-                     SommeAffichee(form).remove('-'));
+
+    // The next question answered rightly, its sign before the zeros.
+    const int somme = SommeAffichee(form).toInt();
+    CollerEtVerifier((somme < 0 ? QStringLiteral("-") : QString()) + zeros +
+                     QString::number(std::abs(somme)));
     ASSERT_EQ(form.Messages.size(), 1u);
     EXPECT_EQ(form.Messages[0].genre, GenreMessage::Information);
+    EXPECT_EQ(form.Messages[0].texte, MessageCalculExact);
     EXPECT_EQ(form.Champs().NombreCalculs, 2);
+    EXPECT_EQ(form.Champs().NombreJustes, 1);
 }
 
 TEST_F(EntreeHostile, LookAlikeDigitsSignsAndBlanksAreRefused)
@@ -161,7 +168,7 @@ TEST(FermetureDemandee, WhileABoxIsOpenChangesNothing)
     TFormKalDun form(SeptSecondesApresMinuit);
     ASSERT_TRUE(Montrer(form));
     bool refusee = false;
-    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+    const GuetteurBoite guetteur([&](QMessageBox& boite) {
         // What a window manager's close button sends.
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::SynchronousDelivery>(
             form.windowHandle());
@@ -175,7 +182,7 @@ TEST(FermetureDemandee, WhileABoxIsOpenChangesNothing)
 
     // The window still works: the next answer is judged as usual.
     bool jugee = false;
-    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+    const GuetteurBoite suivant([&](QMessageBox& boite) {
         jugee = true;
         QTest::keyClick(&boite, Qt::Key_Return);
     });

@@ -236,7 +236,7 @@ protected:
 TEST_F(BoiteTest, WarningBoxLooksAsDesigned)
 {
     bool vue = false;
-    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+    const GuetteurBoite guetteur([&](QMessageBox& boite) {
         vue = true;
         EXPECT_EQ(boite.windowTitle(), "Avertissement");
         EXPECT_EQ(boite.icon(), QMessageBox::Warning);
@@ -275,7 +275,7 @@ TEST_F(BoiteTest, InformationBoxesCarryTheVerdict)
         icone = boite.icon();
         QTest::keyClick(&boite, Qt::Key_Return);
     };
-    QuandLaBoiteEstOuverte(relever);
+    const GuetteurBoite guetteur(relever);
     Repondre("5");
     EXPECT_EQ(titre, "Information");
     EXPECT_EQ(icone, QMessageBox::Information);
@@ -305,7 +305,7 @@ TEST_F(BoiteTest, EveryWayToCloseTheBoxGoesOn)
         SCOPED_TRACE(c.nom);
         const QString somme = SommeAffichee(form);
         bool fermee = false;
-        QuandLaBoiteEstOuverte([&](QMessageBox& b) {
+        const GuetteurBoite guetteur([&](QMessageBox& b) {
             c.fermer(b);
             fermee = !b.isVisible();
         });
@@ -319,7 +319,7 @@ TEST_F(BoiteTest, EveryWayToCloseTheBoxGoesOn)
 TEST_F(BoiteTest, MainWindowTakesNoInputWhileTheBoxIsOpen)
 {
     int boites = 0;
-    QuandLaBoiteEstOuverte([&](QMessageBox& boite) {
+    const GuetteurBoite guetteur([&](QMessageBox& boite) {
         ++boites;
         QWindow* fenetre = form.windowHandle();
         QTest::keyClick(fenetre, Qt::Key_5);
@@ -343,7 +343,7 @@ TEST_F(BoiteTest, FocusComesBackToTheAnswerBoxAfterTheBox)
         SCOPED_TRACE(parClic ? "click" : "Return");
         form.EditSaisieEleve->setFocus();
         form.EditSaisieEleve->setText("abc");
-        QuandLaBoiteEstOuverte([](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); });
+        const GuetteurBoite guetteur([](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); });
         if (parClic)
             QTest::mouseClick(form.BoutonVerification, Qt::LeftButton);
         else
