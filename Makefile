@@ -15,8 +15,15 @@ SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_mallo
 FUZZ_BUILD = $(BUILD)-fuzz
 FUZZ_SECONDS ?= 60
 
+# Windows: Qt built once from Debian's source into a cache outside the clone, then kaldun.exe and
+# its MSI, tested under Wine.
+WINDOWS_BUILD = $(BUILD)-windows
+
+# arm64 (Raspberry Pi OS): cross-built against Debian's arm64 Qt, tested under qemu.
+ARM64_BUILD = $(BUILD)-arm64
+
 .PHONY: all setup configure build run test sanitizers test-sanitizers fuzz-build test-fuzz fuzz \
-	bench paquet clean
+	bench paquet windows test-windows arm64 test-arm64 paquet-arm64 clean
 
 all: build
 
@@ -34,7 +41,7 @@ run: build
 
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows
 
 sanitizers: setup
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKALDUN_SANITIZERS=ON $(WERROR) \
@@ -62,6 +69,31 @@ bench: build
 paquet: build
 	@cd $(BUILD) && cpack
 
+windows: setup
+	@qt=$$(scripts/qt-windows) && cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
+		-DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
+		> $(WINDOWS_BUILD).configure.log || (cat $(WINDOWS_BUILD).configure.log; exit 1)
+	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+arm64: setup
+	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) \
+		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
+		> $(ARM64_BUILD).configure.log || (cat $(ARM64_BUILD).configure.log; exit 1)
+	@cmake --build $(ARM64_BUILD) -j $(JOBS)
+
+test-arm64: arm64
+	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+paquet-arm64: arm64
+	@cd $(ARM64_BUILD) && cpack
+
+# Each run in a fresh Wine prefix.
+test-windows: windows
+	@rm -rf $(WINDOWS_BUILD)/wine $(WINDOWS_BUILD)/wine.verrou
+	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BUILD).configure.log $(ASAN_BUILD).configure.log \
-		$(FUZZ_BUILD).configure.log
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(BUILD).configure.log \
+		$(ASAN_BUILD).configure.log $(FUZZ_BUILD).configure.log $(WINDOWS_BUILD).configure.log \
+		$(ARM64_BUILD).configure.log

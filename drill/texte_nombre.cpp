@@ -84,7 +84,13 @@ std::string TexteDecimal(std::int32_t valeur)
 
 std::string TexteOperande(std::int32_t valeur)
 {
-    return valeur < 0 ? "(" + TexteDecimal(valeur) + ")" : TexteDecimal(valeur);
+    if (valeur >= 0)
+        return TexteDecimal(valeur);
+    // Appended piece by piece: g++ 12 at -O3 wrongly sees an overlapping copy in "(" + text.
+    std::string texte(1, '(');
+    texte += TexteDecimal(valeur);
+    texte += ')';
+    return texte;
 }
 
 std::int64_t LireValeur(std::string_view texte)

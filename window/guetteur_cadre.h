@@ -9,7 +9,8 @@
 
 // A window manager announces the frame it gives a window in the property _NET_FRAME_EXTENTS,
 // once the window has been placed. Qt notes the change but tells nobody, so this listens to
-// the X events and passes each new frame on, from the event loop. Does nothing off X11.
+// the X events and passes each new frame on, from the event loop. Does nothing off X11; on
+// Windows, where the frame is known from the start, it passes that one on.
 class GuetteurCadre : public QAbstractNativeEventFilter {
 public:
     using Annonce = std::function<void(QMargins)>;

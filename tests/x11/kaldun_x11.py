@@ -2,11 +2,14 @@
 """Drives the built kaldun on an Xvfb server of its own, the way a pupil would.
 
 Usage: kaldun_x11.py PATH_TO_KALDUN [unittest arguments]
+
+KALDUN_LANCEUR, when set, is a command that starts the program given to it: an emulator, say.
 """
 import ctypes
 import json
 import os
 import re
+import shlex
 import subprocess
 import sys
 import tempfile
@@ -14,6 +17,7 @@ import time
 import unittest
 
 KALDUN = None
+LANCEUR = []
 TITRE = "Somme de deux entiers relatifs"
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
@@ -129,7 +133,7 @@ class KaldunTestCase(unittest.TestCase):
 
     def lancer(self, heure_utc=None):
         env = dict(self.env, **(horloge_figee(heure_utc) if heure_utc else {}))
-        self.kaldun = subprocess.Popen([KALDUN], env=env, stdout=subprocess.DEVNULL,
+        self.kaldun = subprocess.Popen(LANCEUR + [KALDUN], env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.PIPE)
         return self.attendre_fenetre("^" + TITRE + "$")
 
@@ -521,7 +525,7 @@ class SansAffichage(unittest.TestCase):
     without Qt's abort."""
 
     def lancer(self, env):
-        fin = subprocess.run([KALDUN], env=env, capture_output=True, timeout=20,
+        fin = subprocess.run(LANCEUR + [KALDUN], env=env, capture_output=True, timeout=20,
                              stdin=subprocess.DEVNULL)
         self.assertEqual(fin.returncode, 1, fin.stderr)
         return fin.stderr.decode()
@@ -684,4 +688,5 @@ class LecteurDEcran(KaldunTestCase):
 
 if __name__ == "__main__":
     KALDUN = os.path.abspath(sys.argv.pop(1))
+    LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
     unittest.main()

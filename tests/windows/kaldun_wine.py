@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""The Windows build under Wine, on an Xvfb of its own: the whole exercise as a pupil plays it,
+and the installer as a school's technician deploys it. Each case makes a fresh 64-bit prefix.
+
+Usage: kaldun_wine.py BUILD_DIRECTORY [unittest arguments]
+"""
+import glob
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ICI = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(ICI, "..", "x11"))
+import kaldun_x11  # noqa: E402
+from kaldun_x11 import Exercice as ExerciceX11, KaldunTestCase, questions, TITRE  # noqa: E402
+
+SOUS_WINE = os.path.join(ICI, "sous_wine")
+CONSTRUCTION = None
+TIRETS = "-" * 27
+DESINSTALLATION = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+
+
+def texte_boite(titre, texte):
+    """What Windows' message box puts on the clipboard on Ctrl+C: title, text and button, each
+    part between lines of dashes."""
+    parties = [TIRETS, titre, TIRETS, texte.replace("\r", "\n"), TIRETS, "OK   ", TIRETS]
+    return "".join(partie + "\n" for partie in parties)
+
+
+class SousWine(KaldunTestCase):
+    """Wine on the case's own X display under openbox: with no window manager at all, Wine gives
+    no window the keyboard focus."""
+
+    def setUp(self):
+        super().setUp()
+        self.lancer_gestionnaire()
+        self.prefixe = tempfile.mkdtemp(prefix="kaldun-wine-")
+        self.addCleanup(shutil.rmtree, self.prefixe, True)
+        self.addCleanup(subprocess.run, ["wineserver", "-k"],
+                        env=dict(self.env, WINEPREFIX=self.prefixe))
+        self.wine("cmd", "/c", "ver")  # the prefix is made on first use
+
+    def wine(self, *arguments):
+        fin = subprocess.run([SOUS_WINE, self.prefixe, *arguments], env=self.env,
+                             capture_output=True, text=True, errors="replace", timeout=180)
+        self.assertEqual(fin.returncode, 0, "%s: %s" % (arguments, fin.stderr))
+        return fin.stdout
+
+    def chemin_windows(self, chemin):
+        return self.wine("winepath", "-w", chemin).strip()
+
+    def chemin_unix(self, chemin):
+        return self.wine("winepath", "-u", chemin).strip()
+
+    def lancer_windows(self, programme, heure_utc=None):
+        """Starts a program as Windows does: Wine still draws through X, but the program's own
+        environment has no DISPLAY."""
+        kaldun_x11.KALDUN = programme
+        kaldun_x11.LANCEUR = [SOUS_WINE, self.prefixe, "cmd", "/c", "set", "DISPLAY=&&"]
+        return self.lancer(heure_utc)
+
+    def boite_windows(self, titre, texte, derniere=False):
+        """Waits for the box, copies it with Ctrl+C as Windows lets one, compares, closes it."""
+        boite = self.attendre_fenetre("^%s$" % titre)
+        self.attendre_focus(boite)
+        copie = None
+        fin = time.monotonic() + 10
+        while copie != texte_boite(titre, texte) and time.monotonic() < fin:
+            self.touche("ctrl+c")
+            time.sleep(0.1)
+            copie = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
+                                   capture_output=True, text=True, timeout=10,
+                                   stdin=subprocess.DEVNULL).stdout.replace("\r\n", "\n")
+        self.assertEqual(copie, texte_boite(titre, texte))
+        self.touche("Return")
+        self.attendre_disparition(boite, "^%s$" % titre)
+        if not derniere:
+            self.attendre_focus(self.fenetre)
+
+
+class Exercice(SousWine):
+    def test_whole_exercise_like_a_pupil(self):
+        fenetre = self.fenetre = self.lancer_windows(
+            self.chemin_windows(os.path.join(CONSTRUCTION, "kaldun.exe")), ExerciceX11.HEURE)
+        self.attendre_focus(fenetre)
+        self.assertEqual(self.geometrie(fenetre)[2:], (434, 293))
+        suite = questions(ExerciceX11.MILLISECONDES, 10)
+
+        self.taper("abc")
+        self.touche("Return")
+        self.boite_windows("Avertissement", "     Saisie incorrecte.     \r\r     RECOMMENCE.")
+        self.touche("ctrl+a")
+        for i, (a, b) in enumerate(suite, start=1):
+            juste = i % 2 == 1
+            self.taper(str(a + b if juste else a + b + 1))
+            self.touche("Return" if i % 3 else "KP_Enter")
+            self.boite_windows("Information", "   Calcul exact !  " if juste else
+                               "   CALCUL FAUX !\r\r   La réponse correcte est %d   " % (a + b),
+                               derniere=i == 10)
+        self.boite_windows("Information", "    Exercice terminé !    ", derniere=True)
+        self.assertEqual(self.attendre_fin(), 0)
+
+
+class Installateur(SousWine):
+    """Installed and removed silently, as a school deploys it to a room by group policy."""
+
+    def test_silent_install_start_and_uninstall(self):
+        paquets = glob.glob(os.path.join(CONSTRUCTION, "kaldun-*-x64.msi"))
+        self.assertEqual(len(paquets), 1, paquets)
+        msi = self.chemin_windows(paquets[0])
+        programmes = self.chemin_unix("C:\\Program Files\\kaldun")
+        # Windows puts a per-machine shortcut in the menu of all users; Wine 8 puts it in the
+        # installing user's.
+        raccourcis = [os.path.join(self.chemin_unix(menu), TITRE + ".lnk") for menu in (
+            "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
+            "C:\\users\\%s\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+            % self.wine("cmd", "/c", "echo %USERNAME%").strip())]
+
+        self.wine("msiexec", "/i", msi, "/qn")
+        self.assertEqual(sorted(os.listdir(programmes)),
+                         ["LICENCE-GPL-3.0.txt", "LICENCE-LGPL-3.0.txt", "Qt-source.txt",
+                          "kaldun.exe"])
+        self.assertEqual(sum(os.path.isfile(r) for r in raccourcis), 1, raccourcis)
+        # The entry of Apps & features (Add or Remove Programs), for the whole machine.
+        cles = self.wine("reg", "query", DESINSTALLATION, "/s").split("HKEY_")
+        entree = next(c for c in cles if "DisplayName    REG_SZ    " + TITRE in c)
+        self.assertIn("DisplayVersion    REG_SZ    1.0.0", entree)
+        self.assertRegex(entree, r"Publisher    REG_SZ    L'.quipe kaldun")
+
+        self.fenetre = self.lancer_windows("C:\\Program Files\\kaldun\\kaldun.exe")
+        kaldun_x11.demander_fermeture(self.serveur.affichage, self.fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
+
+        self.wine("msiexec", "/x", msi, "/qn")
+        self.assertFalse(os.path.exists(programmes))
+        self.assertFalse(any(os.path.exists(r) for r in raccourcis))
+        self.assertNotIn(TITRE, self.wine("reg", "query", DESINSTALLATION, "/s"))
+
+
+class ProprietesMsi(unittest.TestCase):
+    """What Apps & features and a deployment tool read of the package."""
+
+    def test_msiinfo_shows_name_version_publisher_and_upgrade_code(self):
+        msi = glob.glob(os.path.join(CONSTRUCTION, "kaldun-*-x64.msi"))[0]
+        proprietes = subprocess.run(["msiinfo", "export", msi, "Property"], check=True,
+                                    capture_output=True, text=True).stdout
+        valeurs = dict(ligne.split("\t", 1) for ligne in proprietes.splitlines()[3:])
+        self.assertEqual(valeurs["ProductName"], TITRE)
+        self.assertEqual(valeurs["ProductVersion"], "1.0.0")
+        self.assertEqual(valeurs["Manufacturer"], "L'équipe kaldun")
+        self.assertEqual(valeurs["UpgradeCode"], "{3837F548-B47D-49FF-B4F8-A4E01B9D5803}")
+        self.assertEqual(valeurs["ARPPRODUCTICON"], "kaldun.ico")
+
+
+if __name__ == "__main__":
+    CONSTRUCTION = os.path.abspath(sys.argv.pop(1))
+    unittest.main()
