@@ -3,11 +3,15 @@
 then runs the program unpacked from it on an Xvfb of its own, up to its first window.
 
 Usage: verifier_paquet.py BUILD_DIRECTORY [unittest arguments]
+
+A cross-built package is for the architecture its build names; KALDUN_LANCEUR, when set, starts
+its program (an emulator).
 """
 import configparser
 import glob
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -18,6 +22,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from kaldun_x11 import TITRE, ServeurX, demander_fermeture  # noqa: E402
 
 CONSTRUCTION = None
+LANCEUR = []
 ID = "fr.kaldun.kaldun"
 ATTENDUS = {
     "usr/bin/kaldun",
@@ -57,9 +62,24 @@ class PaquetDebian(unittest.TestCase):
         self.assertEqual(fichiers, ATTENDUS)
         champs = subprocess.run(["dpkg-deb", "-f", self.paquet, "Depends", "Recommends"],
                                 check=True, capture_output=True, text=True).stdout
-        for paquet in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "fonts-dejavu-extra",
-                       "qt6-qpa-plugins", "qt6-translations-l10n", "qt6-wayland"):
+        for paquet in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6",
+                       "fonts-dejavu-extra", "qt6-qpa-plugins", "qt6-translations-l10n",
+                       "qt6-wayland"):
             self.assertIn(paquet, champs)
+
+    def test_is_for_the_architecture_built_for(self):
+        architecture = subprocess.run(["dpkg-deb", "-f", self.paquet, "Architecture"], check=True,
+                                      capture_output=True, text=True).stdout.strip()
+        programme = subprocess.run(["dpkg-deb", "--fsys-tarfile", self.paquet], check=True,
+                                   capture_output=True).stdout
+        with tempfile.TemporaryDirectory() as dossier:
+            subprocess.run(["tar", "-x", "-C", dossier, "./usr/bin/kaldun"], input=programme,
+                           check=True)
+            elf = subprocess.run(["file", "-b", os.path.join(dossier, "usr", "bin", "kaldun")],
+                                 check=True, capture_output=True, text=True).stdout
+        machine = {"amd64": "x86-64", "arm64": "ARM aarch64"}[architecture]
+        self.assertIn(machine, elf)
+        self.assertTrue(os.path.basename(self.paquet).endswith("_%s.deb" % architecture))
 
     def test_unpacked_program_opens_its_window_of_the_class_its_entry_declares(self):
         racine = os.path.join(self.dossier, "racine")
@@ -72,7 +92,7 @@ class PaquetDebian(unittest.TestCase):
         with ServeurX() as serveur:
             env = dict(os.environ, DISPLAY=serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
             env.pop("QT_QPA_PLATFORM", None)
-            kaldun = subprocess.Popen([os.path.join(racine, "usr", "bin", "kaldun")], env=env)
+            kaldun = subprocess.Popen(LANCEUR + [os.path.join(racine, "usr", "bin", "kaldun")], env=env)
             try:
                 fenetre = subprocess.run(
                     ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % TITRE],
@@ -92,4 +112,5 @@ class PaquetDebian(unittest.TestCase):
 
 if __name__ == "__main__":
     CONSTRUCTION = os.path.abspath(sys.argv.pop(1))
+    LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
     unittest.main()
