@@ -97,7 +97,8 @@ class Exercice(SousWine):
         for i, (a, b) in enumerate(suite, start=1):
             juste = i % 2 == 1
             self.taper(str(a + b if juste else a + b + 1))
-            self.touche("Return" if i % 3 else "KP_Enter")
+            # Return, the keypad's Enter and Ctrl+M each type a carriage return.
+            self.touche(("Return", "KP_Enter", "ctrl+m")[i % 3])
             self.boite_windows("Information", "   Calcul exact !  " if juste else
                                "   CALCUL FAUX !\r\r   La réponse correcte est %d   " % (a + b),
                                derniere=i == 10)
