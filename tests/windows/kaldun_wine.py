@@ -16,7 +16,7 @@ import unittest
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "x11"))
 import kaldun_x11  # noqa: E402
-from kaldun_x11 import Exercice as ExerciceX11, KaldunTestCase, questions, TITRE  # noqa: E402
+from kaldun_x11 import Exercice as ExerciceX11, GrandeDensite, Image, KaldunTestCase, questions, TITRE  # noqa: E402
 
 SOUS_WINE = os.path.join(ICI, "sous_wine")
 CONSTRUCTION = None
@@ -87,7 +87,9 @@ class Exercice(SousWine):
         fenetre = self.fenetre = self.lancer_windows(
             self.chemin_windows(os.path.join(CONSTRUCTION, "kaldun.exe")), ExerciceX11.HEURE)
         self.attendre_focus(fenetre)
+        # The design's face measures its 13 pixels here too: the window keeps its designed size.
         self.assertEqual(self.geometrie(fenetre)[2:], (434, 293))
+        self.verifier_dessin(fenetre)
         suite = questions(ExerciceX11.MILLISECONDES, 10)
 
         self.taper("abc")
@@ -97,6 +99,11 @@ class Exercice(SousWine):
         for i, (a, b) in enumerate(suite, start=1):
             juste = i % 2 == 1
             self.taper(str(a + b if juste else a + b + 1))
+            if i == 2:
+                # With Ctrl, Enter checks nothing.
+                self.touche("ctrl+Return")
+                time.sleep(0.5)
+                self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
             # Return, the keypad's Enter and Ctrl+M each type a carriage return.
             self.touche(("Return", "KP_Enter", "ctrl+m")[i % 3])
             self.boite_windows("Information", "   Calcul exact !  " if juste else
@@ -104,6 +111,27 @@ class Exercice(SousWine):
                                derniere=i == 10)
         self.boite_windows("Information", "    Exercice terminé !    ", derniere=True)
         self.assertEqual(self.attendre_fin(), 0)
+
+
+    def verifier_dessin(self, fenetre):
+        """Each panel's fill and bevels, the instructions' frame and the red answer box, painted
+        by the program as on Linux, in the colours of Windows' own palette."""
+        time.sleep(0.5)  # the first frame drawn
+        image = Image(self.env, fenetre, 434, 293)
+        fond, clair, sombre = image(5, 5), image(58, 120), image(58, 152)
+        trait, dedans = image(200, 31), image(200, 33)
+        self.assertEqual(len({fond, clair, sombre, trait}), 4)
+        self.assertNotEqual(dedans, fond)  # the instructions on the text-box colour
+        for nom, rectangle, remplissage, anneaux in GrandeDensite.PANNEAUX:
+            haut_gauche = [clair if a else sombre for a in anneaux]
+            bas_droite = [sombre if a else clair for a in anneaux]
+            for cote, suite in GrandeDensite.cotes(self, image, 1, rectangle, len(anneaux)).items():
+                attendu = haut_gauche if cote in ("top", "left") else bas_droite
+                self.assertEqual(suite[:len(attendu) + 2], [fond] + attendu + [remplissage],
+                                 "%s, %s side" % (nom, cote))
+        for cote, suite in GrandeDensite.cotes(self, image, 1, GrandeDensite.CONSIGNE, 1).items():
+            self.assertEqual(suite[:3], [fond, trait, dedans], "instructions, %s side" % cote)
+        self.assertEqual(image(400, 136), (255, 0, 0), "answer box")
 
 
 class Installateur(SousWine):
