@@ -22,13 +22,16 @@ WINDOWS_BUILD = $(BUILD)-windows
 # arm64 (Raspberry Pi OS): cross-built against Debian's arm64 Qt, tested under qemu.
 ARM64_BUILD = $(BUILD)-arm64
 
-.PHONY: all setup configure build run test sanitizers test-sanitizers fuzz-build test-fuzz fuzz \
+.PHONY: all setup setup-croise configure build run test sanitizers test-sanitizers fuzz-build test-fuzz fuzz \
 	bench paquet windows test-windows arm64 test-arm64 paquet-arm64 clean
 
 all: build
 
 setup:
 	@scripts/setup
+
+setup-croise:
+	@scripts/setup croise
 
 configure: setup
 	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
@@ -39,7 +42,7 @@ build: configure
 run: build
 	@$(BUILD)/app/kaldun
 
-test: build
+test: setup-croise build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows
 
@@ -69,14 +72,14 @@ bench: build
 paquet: build
 	@cd $(BUILD) && cpack
 
-windows: setup
+windows: setup-croise
 	@qt=$$(scripts/qt-windows) && cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
 		-DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
 		> $(WINDOWS_BUILD).configure.log || (cat $(WINDOWS_BUILD).configure.log; exit 1)
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
-arm64: setup
+arm64: setup-croise
 	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) \
 		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
 		> $(ARM64_BUILD).configure.log || (cat $(ARM64_BUILD).configure.log; exit 1)
