@@ -17,10 +17,10 @@ struct MessageRetenu {
 QtMessageHandler precedent = nullptr;
 std::vector<MessageRetenu> retenus;
 
-void Ecrire(const QString& texte)
+// The French messages are UTF-8, as the program's texts are.
+void Ecrire(std::string_view octets)
 {
-    const QByteArray octets = texte.toLocal8Bit();
-    std::fwrite(octets.constData(), 1, static_cast<std::size_t>(octets.size()), stderr);
+    std::fwrite(octets.data(), 1, octets.size(), stderr);
     std::fflush(stderr);
 }
 
@@ -35,7 +35,8 @@ void Intercepter(QtMsgType type, const QMessageLogContext& contexte, const QStri
         raisons << qFormatLogMessage(m.type, QMessageLogContext(nullptr, 0, nullptr, m.categorie),
                                      m.texte);
     raisons << qFormatLogMessage(type, contexte, message);
-    Ecrire(MessageAffichageInutilisable(AffichageNomme(), raisons));
+    const QByteArray texte = MessageAffichageInutilisable(AffichageNomme(), raisons).toUtf8();
+    Ecrire({texte.constData(), static_cast<std::size_t>(texte.size())});
     std::_Exit(CodeSansAffichage);
 }
 
@@ -58,8 +59,7 @@ QString MessageAffichageInutilisable(const QString& affichage, const QStringList
 
 void SignalerSansAffichage()
 {
-    std::fwrite(MessageSansAffichage.data(), 1, MessageSansAffichage.size(), stderr);
-    std::fflush(stderr);
+    Ecrire(MessageSansAffichage);
 }
 
 GardeAffichage::GardeAffichage()

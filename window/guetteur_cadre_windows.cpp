@@ -23,8 +23,3 @@ bool GuetteurCadre::nativeEventFilter(const QByteArray&, void*, qintptr*)
 {
     return false;
 }
-
-std::optional<QMargins> GuetteurCadre::Lire() const
-{
-    return std::nullopt;
-}

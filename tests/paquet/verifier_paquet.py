@@ -11,7 +11,6 @@ import configparser
 import glob
 import os
 import re
-import shlex
 import shutil
 import subprocess
 import sys
@@ -19,10 +18,9 @@ import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
-from kaldun_x11 import TITRE, ServeurX, demander_fermeture  # noqa: E402
+from kaldun_x11 import LANCEUR, TITRE, ServeurX, demander_fermeture  # noqa: E402
 
 CONSTRUCTION = None
-LANCEUR = []
 ID = "fr.kaldun.kaldun"
 ATTENDUS = {
     "usr/bin/kaldun",
@@ -112,5 +110,4 @@ class PaquetDebian(unittest.TestCase):
 
 if __name__ == "__main__":
     CONSTRUCTION = os.path.abspath(sys.argv.pop(1))
-    LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
     unittest.main()

@@ -15,8 +15,8 @@ import unittest
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "x11"))
-import kaldun_x11  # noqa: E402
-from kaldun_x11 import Exercice as ExerciceX11, GrandeDensite, Image, KaldunTestCase, questions, TITRE  # noqa: E402
+from kaldun_x11 import (Exercice as ExerciceX11, GrandeDensite, Image, KaldunTestCase,  # noqa: E402
+                        demander_fermeture, questions, TITRE)
 
 SOUS_WINE = os.path.join(ICI, "sous_wine")
 CONSTRUCTION = None
@@ -56,11 +56,13 @@ class SousWine(KaldunTestCase):
     def chemin_unix(self, chemin):
         return self.wine("winepath", "-u", chemin).strip()
 
-    def lancer_windows(self, programme, heure_utc=None):
-        """Starts a program as Windows does: Wine still draws through X, but the program's own
+    def commande(self):
+        """Started as Windows starts a program: Wine still draws through X, but the program's own
         environment has no DISPLAY."""
-        kaldun_x11.KALDUN = programme
-        kaldun_x11.LANCEUR = [SOUS_WINE, self.prefixe, "cmd", "/c", "set", "DISPLAY=&&"]
+        return [SOUS_WINE, self.prefixe, "cmd", "/c", "set", "DISPLAY=&&", self.programme]
+
+    def lancer_windows(self, programme, heure_utc=None):
+        self.programme = programme
         return self.lancer(heure_utc)
 
     def boite_windows(self, titre, texte, derniere=False):
@@ -161,7 +163,7 @@ class Installateur(SousWine):
         self.assertRegex(entree, r"Publisher    REG_SZ    L'.quipe kaldun")
 
         self.fenetre = self.lancer_windows("C:\\Program Files\\kaldun\\kaldun.exe")
-        kaldun_x11.demander_fermeture(self.serveur.affichage, self.fenetre)
+        demander_fermeture(self.serveur.affichage, self.fenetre)
         self.assertEqual(self.attendre_fin(), 0)
 
         self.wine("msiexec", "/x", msi, "/qn")

@@ -17,7 +17,7 @@ import time
 import unittest
 
 KALDUN = None
-LANCEUR = []
+LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
 TITRE = "Somme de deux entiers relatifs"
 FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 
@@ -131,9 +131,13 @@ class KaldunTestCase(unittest.TestCase):
             self.assertLess(time.monotonic(), fin, "openbox did not start")
             time.sleep(0.05)
 
+    def commande(self):
+        """How the program is started: by its launcher, if it has one."""
+        return LANCEUR + [KALDUN]
+
     def lancer(self, heure_utc=None):
         env = dict(self.env, **(horloge_figee(heure_utc) if heure_utc else {}))
-        self.kaldun = subprocess.Popen(LANCEUR + [KALDUN], env=env, stdout=subprocess.DEVNULL,
+        self.kaldun = subprocess.Popen(self.commande(), env=env, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.PIPE)
         return self.attendre_fenetre("^" + TITRE + "$")
 
@@ -688,5 +692,4 @@ class LecteurDEcran(KaldunTestCase):
 
 if __name__ == "__main__":
     KALDUN = os.path.abspath(sys.argv.pop(1))
-    LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
     unittest.main()
