@@ -1,6 +1,7 @@
 #include "aides_formulaire.h"
 #include "boite_message.h"
 #include "messages.h"
+#include "texte_qt.h"
 
 #include <QLabel>
 #include <QLayout>

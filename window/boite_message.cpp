@@ -1,6 +1,7 @@
 #include "boite_message.h"
 
 #include "guetteur_cadre.h"
+#include "texte_qt.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
@@ -18,16 +19,6 @@ QMargins Cadre(const QWidget& fenetre)
 }
 
 } // namespace
-
-QString QtTexte(std::string_view texte)
-{
-    return QString::fromUtf8(texte.data(), static_cast<qsizetype>(texte.size()));
-}
-
-QString TexteAffichable(std::string_view texte)
-{
-    return QtTexte(texte).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-}
 
 BoiteMessage::BoiteMessage(GenreMessage genre, std::string_view texte, QWidget* parent)
     : QMessageBox(parent)

@@ -1,6 +1,6 @@
 #include "memo.h"
 
-#include "traits.h"
+#include "tracer_cadre.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "panneau.h"
 
-#include "traits.h"
+#include "tracer_cadre.h"
 
 #include <QAccessible>
 #include <QPainter>

@@ -3,6 +3,7 @@
 #include "accessibilite.h"
 #include "boite_message.h"
 #include "disposition.h"
+#include "texte_qt.h"
 
 #include <QKeyEvent>
 #include <QScreen>

@@ -1,4 +1,4 @@
-#include "traits.h"
+#include "tracer_cadre.h"
 
 #include <QPainter>
 
