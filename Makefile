@@ -1,24 +1,19 @@
-# The two set-up commands: `make run` and `make test`.
-BUILD ?= build
+# The two set-up commands: `make run` and `make test`. Each build is a preset of
+# CMakePresets.json, the same an IDE opens; its configure output goes to BUILD.configure.log,
+# shown only when it fails.
 JOBS ?= $(shell nproc)
 WERROR = $(if $(CI),-DKALDUN_WERROR=ON)
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR)
+configurer = cmake --preset $(1) $(WERROR) > $(2).configure.log || (cat $(2).configure.log; exit 1)
 
-# The same tests again in a build with AddressSanitizer and UndefinedBehaviorSanitizer: any
-# report ends the program that made it, and so fails its test.
+BUILD = build
+# The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 ASAN_BUILD = $(BUILD)-asan
-SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0:verify_asan_link_order=0 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
-	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-
 # The libFuzzer targets, built with clang: a short run each in `make test`, a minute in `make fuzz`.
 FUZZ_BUILD = $(BUILD)-fuzz
 FUZZ_SECONDS ?= 60
-
 # Windows: Qt built once from Debian's source into a cache outside the clone, then kaldun.exe and
 # its MSI, tested under Wine.
 WINDOWS_BUILD = $(BUILD)-windows
-
 # arm64 (Raspberry Pi OS): cross-built against Debian's arm64 Qt, tested under qemu.
 ARM64_BUILD = $(BUILD)-arm64
 
@@ -34,7 +29,7 @@ setup-croise:
 	@scripts/setup croise
 
 configure: setup
-	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) > $(BUILD).configure.log || (cat $(BUILD).configure.log; exit 1)
+	@$(call configurer,release,$(BUILD))
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -43,24 +38,23 @@ run: build
 	@$(BUILD)/app/kaldun
 
 test: setup-croise build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	@ctest --preset release -j $(JOBS)
 	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows
 
 sanitizers: setup
-	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKALDUN_SANITIZERS=ON $(WERROR) \
-		> $(ASAN_BUILD).configure.log || (cat $(ASAN_BUILD).configure.log; exit 1)
+	@$(call configurer,sanitizers,$(ASAN_BUILD))
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 
+# Any sanitizer report ends the program that made it, and so fails its test.
 test-sanitizers: sanitizers
-	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@ctest --preset sanitizers -j $(JOBS)
 
 fuzz-build: setup
-	@cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-		-DKALDUN_FUZZ=ON $(WERROR) > $(FUZZ_BUILD).configure.log || (cat $(FUZZ_BUILD).configure.log; exit 1)
+	@$(call configurer,fuzz,$(FUZZ_BUILD))
 	@cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 test-fuzz: fuzz-build
-	@cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@ctest --preset fuzz -j $(JOBS)
 
 fuzz: fuzz-build
 	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
@@ -72,21 +66,18 @@ bench: build
 paquet: build
 	@cd $(BUILD) && cpack
 
+# The windows preset finds Qt for Windows through KALDUN_QT_WINDOWS.
 windows: setup-croise
-	@qt=$$(scripts/qt-windows) && cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_BUILD_TYPE=Release $(WERROR) \
-		-DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-		-DQT_CHAINLOAD_TOOLCHAIN_FILE=$(CURDIR)/cmake/mingw-w64.cmake \
-		> $(WINDOWS_BUILD).configure.log || (cat $(WINDOWS_BUILD).configure.log; exit 1)
+	@KALDUN_QT_WINDOWS=$$(scripts/qt-windows) || exit 1; export KALDUN_QT_WINDOWS; \
+		$(call configurer,windows,$(WINDOWS_BUILD))
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
 arm64: setup-croise
-	@cmake -S . -B $(ARM64_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(WERROR) \
-		-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/aarch64-linux-gnu.cmake \
-		> $(ARM64_BUILD).configure.log || (cat $(ARM64_BUILD).configure.log; exit 1)
+	@$(call configurer,arm64,$(ARM64_BUILD))
 	@cmake --build $(ARM64_BUILD) -j $(JOBS)
 
 test-arm64: arm64
-	@cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@ctest --preset arm64 -j $(JOBS)
 
 paquet-arm64: arm64
 	@cd $(ARM64_BUILD) && cpack
@@ -94,7 +85,7 @@ paquet-arm64: arm64
 # Each run in a fresh Wine prefix.
 test-windows: windows
 	@rm -rf $(WINDOWS_BUILD)/wine $(WINDOWS_BUILD)/wine.verrou
-	@cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+	@ctest --preset windows -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(BUILD).configure.log \
