@@ -16,9 +16,13 @@ FUZZ_SECONDS ?= 60
 WINDOWS_BUILD = $(BUILD)-windows
 # arm64 (Raspberry Pi OS): cross-built against Debian's arm64 Qt, tested under qemu.
 ARM64_BUILD = $(BUILD)-arm64
+# In a browser: the core in WebAssembly with the page's face, one file, kaldun.html, played in
+# Chromium, Firefox and WebKit; its draws are checked against the native build's.
+WEB_BUILD = $(BUILD)-web
 
-.PHONY: all setup setup-croise configure build run test sanitizers test-sanitizers fuzz-build test-fuzz fuzz \
-	bench paquet windows test-windows arm64 test-arm64 paquet-arm64 clean
+.PHONY: all setup setup-croise setup-web setup-tout configure build run test sanitizers test-sanitizers \
+	fuzz-build test-fuzz fuzz bench paquet windows test-windows arm64 test-arm64 paquet-arm64 web test-web \
+	clean
 
 all: build
 
@@ -27,6 +31,12 @@ setup:
 
 setup-croise:
 	@scripts/setup croise
+
+setup-web:
+	@scripts/setup web
+
+setup-tout:
+	@scripts/setup croise web
 
 configure: setup
 	@$(call configurer,release,$(BUILD))
@@ -37,9 +47,9 @@ build: configure
 run: build
 	@$(BUILD)/app/kaldun
 
-test: setup-croise build
+test: setup-tout build
 	@ctest --preset release -j $(JOBS)
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows test-web
 
 sanitizers: setup
 	@$(call configurer,sanitizers,$(ASAN_BUILD))
@@ -82,12 +92,20 @@ test-arm64: arm64
 paquet-arm64: arm64
 	@cd $(ARM64_BUILD) && cpack
 
+web: setup-web
+	@$(call configurer,web,$(WEB_BUILD))
+	@cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "$(WEB_BUILD)/kaldun.html: $$(wc -c < $(WEB_BUILD)/kaldun.html) bytes"
+
+test-web: build web
+	@ctest --preset web -j $(JOBS)
+
 # Each run in a fresh Wine prefix.
 test-windows: windows
 	@rm -rf $(WINDOWS_BUILD)/wine $(WINDOWS_BUILD)/wine.verrou
 	@ctest --preset windows -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(BUILD).configure.log \
-		$(ASAN_BUILD).configure.log $(FUZZ_BUILD).configure.log $(WINDOWS_BUILD).configure.log \
-		$(ARM64_BUILD).configure.log
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) \
+		$(BUILD).configure.log $(ASAN_BUILD).configure.log $(FUZZ_BUILD).configure.log \
+		$(WINDOWS_BUILD).configure.log $(ARM64_BUILD).configure.log $(WEB_BUILD).configure.log

@@ -6,8 +6,10 @@ Usage: kaldun_wine.py BUILD_DIRECTORY [unittest arguments]
 """
 import glob
 import os
+import re
 import shutil
 import subprocess
+import struct
 import sys
 import tempfile
 import time
@@ -185,6 +187,46 @@ class ProprietesMsi(unittest.TestCase):
         self.assertEqual(valeurs["Manufacturer"], "L'équipe kaldun")
         self.assertEqual(valeurs["UpgradeCode"], "{3837F548-B47D-49FF-B4F8-A4E01B9D5803}")
         self.assertEqual(valeurs["ARPPRODUCTICON"], "kaldun.ico")
+
+
+class Versions(unittest.TestCase):
+    """The version Windows reads in the program (its manifest, its version resource) and in its
+    package is the project's: a release cannot ship a stale one."""
+
+    def test_manifest_resource_and_msi_carry_the_project_version(self):
+        with open(os.path.join(CONSTRUCTION, "CMakeCache.txt"), encoding="utf-8") as f:
+            projet = re.search(r"^CMAKE_PROJECT_VERSION:STATIC=(.+)$", f.read(), re.M).group(1)
+        with open(os.path.join(CONSTRUCTION, "kaldun.exe"), "rb") as f:
+            programme = f.read()
+        # The manifest is stored as it was written, in UTF-8.
+        manifeste = re.search(rb'<assemblyIdentity[^>]*\sversion="([0-9.]+)"', programme)
+        self.assertIsNotNone(manifeste, "no manifest in kaldun.exe")
+        # The version resource: its fixed part, after the signature 0xFEEF04BD, then its texts
+        # in UTF-16.
+        debut = programme.index(struct.pack("<I", 0xFEEF04BD))
+        fichier_ms, fichier_ls, produit_ms, produit_ls = struct.unpack_from("<4I", programme,
+                                                                            debut + 8)
+        en_quatre = lambda ms, ls: "%d.%d.%d.%d" % (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+        textes = {}
+        for cle in ("FileVersion", "ProductVersion"):
+            trouve = re.search(re.escape(cle.encode("utf-16-le")) + rb"\0\0(?:\0\0)?((?:[0-9.]\0)+)",
+                               programme)
+            textes[cle] = trouve.group(1).decode("utf-16-le") if trouve else None
+        proprietes = subprocess.run(["msiinfo", "export", os.path.join(
+            CONSTRUCTION, "kaldun-%s-x64.msi" % projet), "Property"], check=True,
+            capture_output=True, text=True).stdout
+        msi = re.search(r"^ProductVersion\t(.+)$", proprietes, re.M).group(1)
+
+        attendu = projet + ".0" * (3 - projet.count("."))
+        self.assertEqual({
+            "manifest": manifeste.group(1).decode("ascii"),
+            "fixed file version": en_quatre(fichier_ms, fichier_ls),
+            "fixed product version": en_quatre(produit_ms, produit_ls),
+            "FileVersion": textes["FileVersion"] + ".0",
+            "ProductVersion": textes["ProductVersion"] + ".0",
+            "MSI": msi + ".0",
+        }, dict.fromkeys(["manifest", "fixed file version", "fixed product version",
+                          "FileVersion", "ProductVersion", "MSI"], attendu))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,183 @@
+// What assistive technologies get from the page: axe-core's WCAG 2.1 A and AA rules on the
+// window, each kind of box and the end; the names, roles and descriptions of the browser's
+// accessibility tree; what is put on the page for a reader to hear, and when.
+import assert from 'node:assert/strict';
+import {readFileSync} from 'node:fs';
+import {createRequire} from 'node:module';
+import {describe, it} from 'node:test';
+import * as N from './navigateur.mjs';
+
+const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const REGLES = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+// The layout's two colours that fall short of AA: lime on red (the answer), white on grey
+// (« Score : »). Kept by design unless more contrast is asked for.
+const COULEURS_DU_DESSIN = ['#EditSaisieEleve', '#PanelScore'];
+
+// What a reader is given of a text: its white space run together.
+const lu = (texte) => texte.replace(/\s+/g, ' ').trim();
+
+async function axe(page) {
+  await page.evaluate(AXE);
+  const resultat = await page.evaluate(
+    (regles) => axe.run(document, {runOnly: {type: 'tag', values: regles}}), REGLES);
+  return resultat.violations.flatMap((v) => v.nodes.map((n) => `${v.id} ${n.target.join(' ')}`))
+    .sort();
+}
+
+// Asks for more contrast, or for Windows' forced colours, as the device would.
+async function demander(page, name, value) {
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setEmulatedMedia', {features: [{name, value}]});
+}
+
+// Every text ever put into the question description, the operand panels and the score, in
+// order, as a reader could have been told it.
+function ecouter() {
+  globalThis.kaldunEntendu = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const observateur = new MutationObserver((changements) => {
+      for (const c of changements) {
+        // A node moved within the same element adds nothing to hear.
+        if (!c.addedNodes.length && c.target.textContent)
+          continue;
+        const texte = [...c.addedNodes].map((n) => n.textContent).join('');
+        globalThis.kaldunEntendu.push(`${c.target.id}: ${texte}`);
+      }
+    });
+    for (const id of ['question', 'PanelEntier1', 'PanelEntier2', 'PanelNote'])
+      observateur.observe(document.getElementById(id), {childList: true});
+  });
+}
+
+// The answer box and the open box as the accessibility tree gives them (Chromium's).
+async function arbre(page) {
+  const racine = await page.accessibility.snapshot({interestingOnly: false});
+  const noeuds = [];
+  const parcourir = (n) => {
+    noeuds.push(n);
+    (n.children ?? []).forEach(parcourir);
+  };
+  parcourir(racine);
+  const choisir = ({role, name, description}) => ({role, name, description: description ?? ''});
+  return {
+    // Behind a box the window is inert, out of the tree.
+    saisie: noeuds.filter((n) => n.role === 'textbox').map(choisir)[0],
+    boite: noeuds.filter((n) => n.role === 'alertdialog').map(choisir),
+    etat: noeuds.filter((n) => n.role === 'status').map((n) => ({role: n.role, name: n.name})),
+  };
+}
+
+describe(`accessibility in ${N.NAVIGATEUR}`, () => {
+  const navigateur = N.avecNavigateur();
+
+  it('passes WCAG 2.1 A and AA on the window, each box and the end, but for the design\'s ' +
+     'two colours', async () => {
+    const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
+    await N.taper(page, '12');
+    const dessin = COULEURS_DU_DESSIN.map((c) => `color-contrast ${c}`);
+    assert.deepEqual(await axe(page), dessin, 'window');
+    await page.keyboard.press('Enter');
+    // Behind a box the window is inert, out of every reader's reach and of axe's.
+    await N.lireBoite(page);
+    assert.deepEqual(await axe(page), [], 'the information box');
+    await N.fermer(page, () => page.keyboard.press('Enter'));
+    await N.taper(page, 'x');
+    await page.keyboard.press('Enter');
+    await N.lireBoite(page);
+    assert.deepEqual(await axe(page), [], 'the warning box');
+    await N.fermer(page, () => page.keyboard.press('Enter'));
+    for (const [a, b] of N.tirages(N.MILLISECONDES, 11).slice(1, 10)) {
+      await N.taper(page, `${a + b}`);
+      await page.keyboard.press('Enter');
+      await N.lireBoite(page);
+      await N.fermer(page, () => page.keyboard.press('Enter'));
+    }
+    await N.lireBoite(page);
+    assert.deepEqual(await axe(page), [], 'the end box');
+    await N.fermer(page, () => page.keyboard.press('Enter'));
+    // The answer box is disabled: only « Score : » is left.
+    assert.deepEqual(await axe(page), ['color-contrast #PanelScore'], 'the end');
+  });
+
+  it('names the answer box « Ta réponse », described by the question, and each box by its ' +
+     'caption and text', async (t) => {
+    if (N.NAVIGATEUR !== 'chromium') {
+      // Firefox's driver has no accessibility tree; its accessible names and roles still
+      // find the controls.
+      const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
+      for (const requete of ['[name="Ta réponse"][role="textbox"]',
+                             '[name="Vérification"][role="button"]',
+                             `[name="${N.TITRE}"][role="main"]`]) {
+        assert.ok(await page.$(`::-p-aria(${requete})`), requete);
+      }
+      await page.keyboard.press('Enter');
+      await N.lireBoite(page);
+      assert.ok(await page.$('::-p-aria([name="Avertissement"][role="alertdialog"])'));
+      t.diagnostic('descriptions are checked in Chromium, whose tree the driver reads');
+      return;
+    }
+    const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
+    const [[a, b]] = N.tirages(N.MILLISECONDES, 1);
+    const q = `${N.texteOperande(a)} + ${N.texteOperande(b)}`;
+    assert.deepEqual((await arbre(page)).saisie, {role: 'textbox', name: 'Ta réponse', description: q});
+    await page.keyboard.press('Enter');
+    await N.lireBoite(page);
+    assert.deepEqual((await arbre(page)).boite, [{role: 'alertdialog', name: 'Avertissement',
+      description: lu(N.SAISIE_INCORRECTE)}]);
+    await N.fermer(page, () => page.keyboard.press('Enter'));
+    await N.taper(page, `${a + b + 1}`);
+    await page.keyboard.press('Enter');
+    await N.lireBoite(page);
+    assert.deepEqual((await arbre(page)).boite, [{role: 'alertdialog', name: 'Information',
+      description: lu(N.calculFaux(a + b))}]);
+    await N.fermer(page, () => page.keyboard.press('Enter'));
+    const apres = await arbre(page);
+    assert.deepEqual(apres.boite, []);
+    assert.deepEqual(apres.etat, [{role: 'status', name: ''}]);
+    const [, [c, d]] = N.tirages(N.MILLISECONDES, 2);
+    assert.equal(apres.saisie.description, `${N.texteOperande(c)} + ${N.texteOperande(d)}`);
+  });
+
+  it('tells each question and each score once, and never the question drawn after the ' +
+     'tenth answer', async () => {
+    const page = await navigateur().newPage();
+    await page.evaluateOnNewDocument(ecouter);
+    const ouverte = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES, page});
+    const suite = N.tirages(N.MILLISECONDES, 11);
+    for (const [a, b] of suite.slice(0, 10)) {
+      await N.taper(ouverte, `${a + b}`);
+      await ouverte.keyboard.press('Enter');
+      await N.lireBoite(ouverte);
+      await N.fermer(ouverte, () => ouverte.keyboard.press('Enter'));
+    }
+    await N.fermer(ouverte, () => ouverte.keyboard.press('Enter'));
+    const entendu = await ouverte.evaluate(() => globalThis.kaldunEntendu);
+    const question = ([a, b]) => `question: ${N.texteOperande(a)} + ${N.texteOperande(b)}`;
+    assert.deepEqual(entendu.filter((e) => e.startsWith('question:')),
+                     [...suite.slice(0, 10).map(question), 'question: ']);
+    assert.deepEqual(entendu.filter((e) => e.startsWith('PanelNote:')),
+                     Array.from({length: 10}, (_, i) => `PanelNote: Score : ${i + 1} / ${i + 1}`));
+    const onzieme = suite[10].map(N.texteOperande);
+    assert.ok(!entendu.some((e) => e === `PanelEntier1: ${onzieme[0]}` ||
+                            e === `PanelEntier2: ${onzieme[1]}` || e === question(suite[10])),
+              'the eleventh question was put on the page');
+    assert.equal(await ouverte.$eval('#PanelNote', (e) => e.getAttribute('role')), 'status');
+  });
+
+  it('keeps the design\'s colours by default and passes with more contrast asked for',
+     async (t) => {
+    if (N.NAVIGATEUR !== 'chromium') {
+      t.skip('only Chromium\'s driver emulates prefers-contrast and forced colours');
+      return;
+    }
+    for (const [name, value] of [['prefers-contrast', 'more'], ['forced-colors', 'active']]) {
+      const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
+      await demander(page, name, value);
+      await N.taper(page, '12');
+      assert.deepEqual(await axe(page), [], `${name}: ${value}, window`);
+      await page.keyboard.press('Enter');
+      await N.lireBoite(page);
+      assert.deepEqual(await axe(page), [], `${name}: ${value}, box`);
+    }
+  });
+});

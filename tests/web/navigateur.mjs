@@ -1,0 +1,188 @@
+// What every browser test of the page shares: Debian's browsers started headless by
+// puppeteer-core, the page opened from file:// at a frozen clock, the box and the window read as
+// a pupil sees them. The browser is named by KALDUN_NAVIGATEUR (chromium or firefox), the page by
+// KALDUN_PAGE, the native core's draws by KALDUN_TIRAGES (tests/tirages of the native build).
+import {execFileSync} from 'node:child_process';
+import {existsSync, mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import assert from 'node:assert/strict';
+import {after, before} from 'node:test';
+import puppeteer from 'puppeteer-core';
+
+export const NAVIGATEUR = process.env.KALDUN_NAVIGATEUR ?? 'chromium';
+export const PAGE = pathToFileURL(process.env.KALDUN_PAGE ?? 'build-web/kaldun.html').href;
+export const TITRE = 'Somme de deux entiers relatifs';
+export const SAISIE_INCORRECTE = '     Saisie incorrecte.     \r\r     RECOMMENCE.';
+export const CALCUL_EXACT = '   Calcul exact !  ';
+export const EXERCICE_TERMINE = '    Exercice terminé !    ';
+export const calculFaux = (somme) => `   CALCUL FAUX !\r\r   La réponse correcte est ${somme}   `;
+export const texteOperande = (n) => (n < 0 ? `(${n})` : `${n}`);
+
+// The exercise's usual time of day, as on the desktop: 08:25:00.500 UTC.
+export const MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500;
+
+// The questions the native core draws for a run seeded at this millisecond of the day.
+export function tirages(millisecondes, nombre) {
+  if (!existsSync(process.env.KALDUN_TIRAGES ?? ''))
+    throw new Error(`no native draws at KALDUN_TIRAGES=${process.env.KALDUN_TIRAGES}: make build`);
+  const sortie = execFileSync(process.env.KALDUN_TIRAGES, [`${millisecondes}`, `${nombre}`],
+                              {encoding: 'utf8'});
+  return sortie.trim().split('\n').map((ligne) => ligne.split(' ').map(Number));
+}
+
+export async function lancer() {
+  const profil = mkdtempSync(join(tmpdir(), `kaldun-${NAVIGATEUR}-`));
+  const options = NAVIGATEUR === 'firefox'
+    ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', userDataDir: profil}
+    : {
+        browser: 'chrome',
+        executablePath: '/usr/bin/chromium',
+        userDataDir: profil,
+        // As root Chromium needs --no-sandbox; the rest keeps it off a network it has no use of.
+        args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', '--no-first-run'],
+      };
+  const navigateur = await puppeteer.launch({headless: true, ...options});
+  const fermer = navigateur.close.bind(navigateur);
+  navigateur.close = async () => {
+    await fermer();
+    rmSync(profil, {recursive: true, force: true});
+  };
+  return navigateur;
+}
+
+// One browser for a file's cases, each case in a tab of its own.
+export function avecNavigateur() {
+  let navigateur;
+  before(async () => {
+    navigateur = await lancer();
+  });
+  after(async () => {
+    await navigateur?.close();
+  });
+  return () => navigateur;
+}
+
+// Date frozen before the page's own scripts run: the core's clock reads it. The test may move
+// it on (reglerHorloge).
+function horlogeFigee(instant) {
+  const Vraie = Date;
+  class Figee extends Vraie {
+    constructor(...valeurs) {
+      super(...(valeurs.length ? valeurs : [Figee.instant]));
+    }
+    static now() {
+      return Figee.instant;
+    }
+  }
+  Figee.instant = instant;
+  globalThis.Date = Figee;
+}
+
+const JOUR = Date.UTC(2026, 2, 1);
+
+// Counts the boxes closed, for a test to wait for one to close even when the next one opens at
+// once (the end of the exercise follows the tenth verdict).
+function compterFermetures() {
+  globalThis.kaldunFermetures = 0;
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changements) => {
+      for (const changement of changements)
+        globalThis.kaldunFermetures += changement.oldValue !== null;
+    }).observe(document.getElementById('boite'),
+               {attributes: true, attributeFilter: ['open'], attributeOldValue: true});
+  });
+}
+
+export async function reglerHorloge(page, millisecondes) {
+  await page.evaluate((instant) => {
+    Date.instant = instant;
+  }, JOUR + millisecondes);
+}
+
+// Opens the page in a new tab, its clock frozen at that millisecond of a day if one is given,
+// and waits for the first question.
+export async function ouvrir(navigateur, {millisecondes, largeur = 800, hauteur = 600,
+                                          echelle = 1, mobile = false, page,
+                                          adresse = PAGE} = {}) {
+  page ??= await navigateur.newPage();
+  await page.setViewport({width: largeur, height: hauteur, deviceScaleFactor: echelle,
+                          isMobile: mobile, hasTouch: mobile});
+  if (millisecondes !== undefined)
+    await page.evaluateOnNewDocument(horlogeFigee, JOUR + millisecondes);
+  await page.evaluateOnNewDocument(compterFermetures);
+  await page.goto(adresse);
+  await page.waitForFunction(() => document.getElementById('PanelEntier1').textContent !== '' &&
+                             document.activeElement?.id === 'EditSaisieEleve');
+  return page;
+}
+
+// A panel's caption as painted: its own text, without what only a reader hears.
+export async function legende(page, nom) {
+  return page.$eval(`#${nom}`, (e) => [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
+    .map((n) => n.data).join(''));
+}
+
+export async function question(page) {
+  return [await legende(page, 'PanelEntier1'), await legende(page, 'PanelEntier2')];
+}
+
+// The sum of the question on show, worked out from the operand panels.
+export async function somme(page) {
+  const [a, b] = await question(page);
+  return Number(a.replace(/[()]/g, '')) + Number(b.replace(/[()]/g, ''));
+}
+
+export async function focus(page) {
+  return page.evaluate(() => document.activeElement?.id ?? null);
+}
+
+export async function boiteOuverte(page) {
+  return page.$eval('#boite', (b) => b.open);
+}
+
+// The open box as a pupil reads it: caption, which sign, text (line breaks as on screen), and
+// its buttons' captions.
+export async function lireBoite(page) {
+  await page.waitForFunction(() => document.getElementById('boite').open);
+  return page.$eval('#boite', (b) => ({
+    titre: b.querySelector('#boite-titre').textContent,
+    signe: [...b.querySelectorAll('.signe')].filter((s) => getComputedStyle(s).display !== 'none')
+      .map((s) => s.id),
+    texte: b.querySelector('#boite-texte').textContent,
+    boutons: [...b.querySelectorAll('button')].map((o) => o.textContent),
+  }));
+}
+
+// Does what closes the open box and waits until it is closed.
+export async function fermer(page, action) {
+  const avant = await page.evaluate(() => globalThis.kaldunFermetures);
+  await action();
+  await page.waitForFunction((n) => globalThis.kaldunFermetures > n, {}, avant);
+}
+
+// Waits for the box, checks its caption and text, closes it with that key.
+export async function fermerBoite(page, titre, texte, touche = 'Enter') {
+  const boite = await lireBoite(page);
+  const attendu = {titre, texte: texte.replace(/\r/g, '\n')};
+  const lu = {titre: boite.titre, texte: boite.texte};
+  assert.deepEqual(lu, attendu);
+  await fermer(page, () => page.keyboard.press(touche));
+}
+
+// Types into the answer box as a pupil would: focused, all of it replaced.
+export async function taper(page, texte) {
+  await page.$eval('#EditSaisieEleve', (e) => {
+    e.focus();
+    e.select();
+  });
+  await page.keyboard.type(texte);
+}
+
+// The score once the page has painted what the core last said.
+export async function note(page) {
+  await page.evaluate(() => new Promise((fait) => requestAnimationFrame(() => fait())));
+  return legende(page, 'PanelNote');
+}

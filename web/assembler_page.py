@@ -1,0 +1,190 @@
+#!/usr/bin/python3
+"""Writes the web page's shell from the form's layout: the nine controls as HTML elements in CSS
+pixels at their designed places, sizes, colours, bevels and font heights, the page's own style and
+script, and the design's face as a WOFF2 subset. emcc then puts the core's script where
+{{{ SCRIPT }}} stands.
+
+Usage: assembler_page.py page|temoin LAYOUT TEMPLATE STYLE SCRIPT ICON FACE FACE_LICENCE VERSION
+                         OUTPUT
+
+`temoin` writes the benchmark's yardstick: the same page with its operands written in and no
+script at all.
+Needs Debian's python3-fonttools and python3-brotli.
+"""
+import base64
+import html
+import io
+import sys
+import xml.etree.ElementTree as ET
+
+from fontTools import subset
+
+# What the page can show in its face: Latin-1. Anything else a pupil types falls back to the
+# browser's own sans-serif.
+UNICODES = list(range(0x20, 0x7F)) + list(range(0xA0, 0x100))
+FAMILLE = "kaldun"
+# The yardstick's operands, as the window shows a question.
+QUESTION_TEMOIN = {"PanelEntier1": "42", "PanelEntier2": "(-15)"}
+
+
+def proprietes(widget):
+    return {p.get("name"): p for p in widget.findall("property")}
+
+
+def rectangle(p):
+    r = p["geometry"].find("rect")
+    return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
+
+
+def couleur(element):
+    c = element if element.tag == "color" else element.find(".//color")
+    return "rgb(%s %s %s)" % tuple(c.find(k).text for k in ("red", "green", "blue"))
+
+
+def role_palette(p, groupe, role):
+    if "palette" not in p:
+        return None
+    noeud = p["palette"].find("palette/%s/colorrole[@role='%s']" % (groupe, role))
+    return couleur(noeud) if noeud is not None else None
+
+
+def texte(p, nom):
+    return p[nom].find("string").text or "" if nom in p else ""
+
+
+def biseaux(p):
+    """The panel's rings from the outside in, as inset shadows: the bottom and right colour over
+    the top and left one, so that the corner pixels bottom-left and top-right belong to it."""
+    exterieur = p["BevelOuter"].find("enum").text.split("::")[-1] if "BevelOuter" in p else "bvRaised"
+    interieur = p["BevelInner"].find("enum").text.split("::")[-1] if "BevelInner" in p else "bvNone"
+    ombres = []
+    for profondeur, biseau in enumerate(b for b in (exterieur, interieur) if b != "bvNone"):
+        haut, bas = ("var(--clair)", "var(--sombre)") if biseau == "bvRaised" else \
+            ("var(--sombre)", "var(--clair)")
+        n = profondeur + 1
+        ombres += ["inset -%dpx -%dpx %s" % (n, n, bas), "inset %dpx %dpx %s" % (n, n, haut)]
+    # The first shadow is drawn on top: each deeper ring lies under the one outside it.
+    return ", ".join(ombres)
+
+
+def legende_bouton(legende):
+    """'&Vérification': the letter after the ampersand is the accelerator, underlined."""
+    i = legende.find("&")
+    if i < 0 or i + 1 >= len(legende):
+        return html.escape(legende), ""
+    lettre = legende[i + 1]
+    return (html.escape(legende[:i]) + '<span class="accelerateur">%s</span>' % html.escape(lettre)
+            + html.escape(legende[i + 2:])), lettre.lower()
+
+
+def controles(forme, temoin):
+    """Markup and style of the controls, in the order a reader reads the window: top to bottom,
+    left to right. The answer box comes before the button, as their tab order has it."""
+    widgets = forme.findall("widget")
+    balisage, style = [], []
+    for w in sorted(widgets, key=lambda w: rectangle(proprietes(w))[1::-1]):
+        p = proprietes(w)
+        nom, classe = w.get("name"), w.get("class")
+        x, y, largeur, hauteur = rectangle(p)
+        regles = ["left: %dpx" % x, "top: %dpx" % y, "width: %dpx" % largeur,
+                  "height: %dpx" % hauteur,
+                  "font-size: %spx" % p["hauteurPolice"].find("number").text]
+        if "policeGrasse" in p and p["policeGrasse"].find("bool").text == "true":
+            regles.append("font-weight: bold")
+        nom_accessible = texte(p, "accessibleName")
+        if classe == "Panneau":
+            regles += ["background: %s" % couleur(p["Color"]), "color: %s" % couleur(p["FontColor"]),
+                       "box-shadow: %s" % biseaux(p)]
+            legende = QUESTION_TEMOIN.get(nom, "") if temoin else texte(p, "Caption")
+            balisage.append('<div id="%s" class="panneau">%s</div>' % (nom, html.escape(legende)))
+        elif classe == "QLineEdit":
+            regles += ["background: %s" % role_palette(p, "active", "Base"),
+                       "color: %s" % role_palette(p, "active", "Text")]
+            # The keyboard a tablet brings up must have the minus sign: a plain text box.
+            balisage.append(
+                '<input id="%s" type="text" aria-label="%s" aria-describedby="question" '
+                'autocomplete="off" autocapitalize="off" autocorrect="off" spellcheck="false" '
+                'enterkeyhint="done">' % (nom, html.escape(nom_accessible, quote=True)))
+        elif classe == "Memo":
+            regles.append("color: %s" % role_palette(p, "disabled", "Text"))
+            balisage.append('<div id="%s" class="consigne" role="note" aria-label="%s">%s</div>'
+                            % (nom, html.escape(nom_accessible, quote=True),
+                               html.escape(texte(p, "plainText"))))
+        elif classe == "QPushButton":
+            regles.append("color: %s" % role_palette(p, "active", "ButtonText"))
+            legende, touche = legende_bouton(texte(p, "text"))
+            balisage.append('<button id="%s" type="button"%s>%s</button>'
+                            % (nom, ' accesskey="%s"' % touche if touche else "", legende))
+        else:
+            raise SystemExit("assembler_page: no web element for a %s (%s)" % (classe, nom))
+        # A page element may take a control's place: class remplace-NAME.
+        style.append("#%s, .remplace-%s { %s; }" % (nom, nom, "; ".join(regles)))
+    return "\n".join(balisage), "\n".join(style)
+
+
+def face(chemin):
+    """The face, cut down to what the page can show, as a WOFF2 data: URL."""
+    options = subset.Options()
+    options.flavor = "woff2"
+    options.hinting = False
+    options.name_IDs = ["*"]
+    options.notdef_outline = True
+    police = subset.load_font(chemin, options)
+    decoupe = subset.Subsetter(options)
+    decoupe.populate(unicodes=UNICODES)
+    decoupe.subset(police)
+    tampon = io.BytesIO()
+    subset.save_font(police, tampon, options)
+    return "data:font/woff2;base64," + base64.b64encode(tampon.getvalue()).decode("ascii")
+
+
+def donnees(type_mime, chemin):
+    with open(chemin, "rb") as f:
+        return "data:%s;base64,%s" % (type_mime, base64.b64encode(f.read()).decode("ascii"))
+
+
+def licence_face(chemin):
+    """The font's copyright and licence, which must travel with it: the stanza of Debian's
+    copyright file that covers the font files."""
+    with open(chemin, encoding="utf-8") as f:
+        strophes = f.read().split("\n\n")
+    strophe = next(s for s in strophes if s.startswith("Files: *"))
+    return strophe.replace("--", "- -")
+
+
+def main():
+    (mode, disposition, modele, feuille, script, icone, chemin_face, chemin_licence, version,
+     sortie) = sys.argv[1:]
+    temoin = mode == "temoin"
+    forme = ET.parse(disposition).getroot().find("widget")
+    p = proprietes(forme)
+    _, _, largeur, hauteur = rectangle(p)
+    balisage, style_controles = controles(forme, temoin)
+    with open(feuille, encoding="utf-8") as f:
+        style = f.read()
+    with open(script, encoding="utf-8") as f:
+        code = f.read()
+    with open(modele, encoding="utf-8") as f:
+        page = f.read()
+    remplacements = {
+        "@TITRE@": html.escape(texte(p, "windowTitle")),
+        "@VERSION@": version,
+        "@ICONE@": donnees("image/svg+xml", icone),
+        "@LICENCE_FACE@": licence_face(chemin_licence),
+        "@STYLE@": style.replace("@FACE@", face(chemin_face)).replace("@FAMILLE@", FAMILLE)
+        .replace("@LARGEUR@", str(largeur)).replace("@HAUTEUR@", str(hauteur))
+        .replace("@STYLE_CONTROLES@", style_controles),
+        "@CONTROLES@": balisage,
+        "@SCRIPT_PAGE@": "" if temoin else "<script>\n%s</script>" % code,
+        "{{{ SCRIPT }}}": "" if temoin else "{{{ SCRIPT }}}",
+    }
+    for cle, valeur in remplacements.items():
+        if cle not in page:
+            raise SystemExit("assembler_page: %s missing from %s" % (cle, modele))
+        page = page.replace(cle, valeur)
+    with open(sortie, "w", encoding="utf-8") as f:
+        f.write(page)
+
+
+if __name__ == "__main__":
+    main()
