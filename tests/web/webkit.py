@@ -1,0 +1,228 @@
+#!/usr/bin/python3
+"""The page in WebKit, the engine of every browser on an iPad: WebKitGTK's MiniBrowser, driven by
+its WebDriver through Debian's python3-selenium, on an Xvfb of its own. WebDriver cannot run a
+script before the page's own, so the clock stays the machine's: each question is read off the
+page and answered from it.
+
+Usage: webkit.py PAGE [unittest arguments]
+"""
+import os
+import sys
+import tempfile
+import unittest
+import warnings
+
+from selenium import webdriver
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+from kaldun_x11 import TITRE, ServeurX  # noqa: E402
+
+# Debian's selenium 4.8 warns of its own WebKitGTK driver's old ways.
+warnings.filterwarnings("ignore", category=DeprecationWarning, module="selenium")
+
+PAGE = None
+MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+SAISIE_INCORRECTE = "     Saisie incorrecte.     \n\n     RECOMMENCE."
+CALCUL_EXACT = "   Calcul exact !  "
+EXERCICE_TERMINE = "    Exercice terminé !    "
+
+# Counts the boxes closed, so that a case can wait for one to close even when the next one
+# opens at once.
+COMPTER_FERMETURES = """
+window.kaldunFermetures = 0;
+new MutationObserver((changements) => {
+  for (const c of changements)
+    window.kaldunFermetures += c.oldValue !== null;
+}).observe(document.getElementById('boite'),
+           {attributes: true, attributeFilter: ['open'], attributeOldValue: true});
+"""
+
+
+def calcul_faux(somme):
+    return "   CALCUL FAUX !\n\n   La réponse correcte est %d   " % somme
+
+
+def operande(texte):
+    return int(texte.strip("()"))
+
+
+class WebKit(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.serveur = ServeurX().__enter__()
+        os.environ["DISPLAY"] = cls.serveur.affichage
+        options = webdriver.WebKitGTKOptions()
+        options.binary_location = MINIBROWSER
+        options.add_argument("--automation")
+        cls.navigateur = webdriver.WebKitGTK(options=options)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.navigateur.quit()
+        cls.serveur.__exit__()
+
+    def script(self, code, *arguments):
+        return self.navigateur.execute_script(code, *arguments)
+
+    def attendre(self, condition, message):
+        WebDriverWait(self.navigateur, 10, 0.02).until(lambda _: condition(), message)
+
+    def ouvrir(self):
+        self.navigateur.get(PAGE)
+        self.attendre(lambda: self.focus() == "EditSaisieEleve" and self.question()[0],
+                      "no first question with the focus in the answer box")
+        self.script(COMPTER_FERMETURES)
+
+    def focus(self):
+        return self.script("return document.activeElement && document.activeElement.id")
+
+    def legende(self, nom):
+        """A panel's caption as painted: its own text, without what only a reader hears."""
+        return self.script("""return [...document.getElementById(arguments[0]).childNodes]
+            .filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.data).join('')""", nom)
+
+    def question(self):
+        return self.legende("PanelEntier1"), self.legende("PanelEntier2")
+
+    def valeur(self):
+        return self.script("return document.getElementById('EditSaisieEleve').value")
+
+    def taper(self, texte):
+        """Types into the answer box as a pupil would: focused, all of it replaced."""
+        self.script("const e = document.getElementById('EditSaisieEleve'); e.focus(); e.select();")
+        if texte:
+            self.touche(texte)
+        self.assertEqual(self.valeur(), texte)
+
+    def touche(self, touches):
+        """Keys pressed where the focus is, as on a keyboard."""
+        ActionChains(self.navigateur).send_keys(touches).perform()
+
+    def fermer_boite(self, titre, texte, touche=Keys.ENTER):
+        """Waits for the box, checks its caption, sign, text and button, closes it by a key."""
+        self.attendre(lambda: self.script("return document.getElementById('boite').open"),
+                      "no box for " + repr(texte))
+        lu = self.script("""const b = document.getElementById('boite');
+            return [b.querySelector('#boite-titre').textContent,
+                    [...b.querySelectorAll('.signe')]
+                      .filter((s) => getComputedStyle(s).display !== 'none').map((s) => s.id),
+                    b.querySelector('#boite-texte').textContent,
+                    [...b.querySelectorAll('button')].map((o) => o.textContent),
+                    document.activeElement.id]""")
+        signe = "signe-avertissement" if titre == "Avertissement" else "signe-information"
+        self.assertEqual(lu, [titre, [signe], texte, ["OK"], "boite-ok"])
+        avant = self.script("return window.kaldunFermetures")
+        self.touche(touche)
+        self.attendre(lambda: self.script("return window.kaldunFermetures") > avant,
+                      "the box did not close")
+
+    def note(self):
+        self.script("return new Promise((fin) => requestAnimationFrame(() => fin()))")
+        return self.legende("PanelNote")
+
+    def test_whole_exercise_like_a_pupil(self):
+        self.ouvrir()
+        self.assertEqual(self.navigateur.title, TITRE)
+        premiere = self.question()
+        self.assertEqual(self.note(), "")
+
+        # Refused and not counted, the box closed by Enter and by Escape in turn.
+        for i, refusee in enumerate(["", "abc", "-", "2147483648", "(-5)"]):
+            self.taper(refusee)
+            self.touche(Keys.ENTER)
+            self.fermer_boite("Avertissement", SAISIE_INCORRECTE, (Keys.ENTER, Keys.ESCAPE)[i % 2])
+            self.assertEqual(self.focus(), "EditSaisieEleve", repr(refusee))
+            self.assertEqual(self.valeur(), refusee)
+            self.assertEqual(self.question(), premiere)
+            self.assertEqual(self.note(), "")
+
+        justes = 0
+        for numero in range(1, 11):
+            a, b = map(operande, self.question())
+            somme = a + b
+            juste = numero % 3 != 0
+            reponses = ["%d" % somme, "   %d" % somme,
+                        "$%x" % somme if somme >= 0 else "-00%d" % -somme]
+            self.taper(reponses[numero % 3] if juste else "%d" % (somme + 1))
+            self.touche(Keys.ENTER)
+            self.fermer_boite("Information", CALCUL_EXACT if juste else calcul_faux(somme),
+                              (Keys.ENTER, Keys.ESCAPE)[numero % 2])
+            justes += juste
+            self.assertEqual(self.note(), "%d / %d" % (justes, numero))
+            if numero < 10:
+                self.assertEqual(self.focus(), "EditSaisieEleve")
+                self.assertEqual(self.valeur(), "")
+
+        # The end: operands blank, the final score, nothing more to answer, a new exercise.
+        self.assertEqual(self.question(), ("", ""))
+        self.fermer_boite("Information", EXERCICE_TERMINE)
+        self.assertEqual(self.focus(), "BoutonNouvelExercice")
+        self.assertEqual(self.note(), "%d / 10" % justes)
+        self.assertEqual(self.script(
+            "return document.getElementById('EditSaisieEleve').disabled"), True)
+        self.touche(Keys.ENTER)
+        self.attendre(lambda: self.focus() == "EditSaisieEleve" and self.question()[0],
+                      "no new exercise")
+        self.assertEqual(self.note(), "")
+        a, b = map(operande, self.question())
+        self.taper("%d" % (a + b))
+        self.touche(Keys.ENTER)
+        self.fermer_boite("Information", CALCUL_EXACT)
+        self.assertEqual(self.note(), "1 / 1")
+
+    def test_button_checks_and_selects_the_answer_when_the_focus_comes_back(self):
+        self.ouvrir()
+        self.taper("abc")
+        self.script("document.getElementById('BoutonVerification').focus()")
+        for touche in (Keys.ENTER, Keys.SPACE):
+            self.script("document.getElementById('BoutonVerification').focus()")
+            self.touche(touche)
+            self.fermer_boite("Avertissement", SAISIE_INCORRECTE)
+            self.assertEqual(self.focus(), "EditSaisieEleve")
+            self.assertEqual(self.script("""const e = document.getElementById('EditSaisieEleve');
+                return e.value.slice(e.selectionStart, e.selectionEnd)"""), "abc")
+        # With Ctrl, Enter in the answer box checks nothing.
+        ActionChains(self.navigateur).key_down(Keys.CONTROL).send_keys(Keys.ENTER) \
+            .key_up(Keys.CONTROL).perform()
+        self.assertFalse(self.script("return document.getElementById('boite').open"))
+        self.assertEqual(self.valeur(), "abc")
+
+    def test_narrow_frame_scales_the_whole_window_down(self):
+        # MiniBrowser's window is never narrower than about 450 pixels: a phone's width comes from
+        # a frame of 360 x 640, as a school's web space may embed the page.
+        with tempfile.TemporaryDirectory() as dossier:
+            cadre = os.path.join(dossier, "cadre.html")
+            with open(cadre, "w", encoding="utf-8") as f:
+                f.write('<!DOCTYPE html><iframe src="%s" width="360" height="640" '
+                        'style="border: 0"></iframe>' % PAGE)
+            self.navigateur.get("file://" + cadre)
+            self.navigateur.switch_to.frame(0)
+            try:
+                self.attendre(lambda: self.question()[0], "no first question in the frame")
+                mesures = self.script("""const r = document.getElementById('fenetre')
+                    .getBoundingClientRect(); const d = document.scrollingElement;
+                    return [r.left, r.right, d.clientWidth, d.scrollWidth - d.clientWidth]""")
+                gauche, droite, largeur, defilement = mesures
+                self.assertEqual(largeur, 360, mesures)
+                self.assertEqual(defilement, 0, mesures)
+                self.assertTrue(0 <= gauche and droite <= largeur and droite - gauche > 300,
+                                mesures)
+                self.script(COMPTER_FERMETURES)
+                # The frame takes the keys once the pupil has tapped into it.
+                self.navigateur.find_element(By.ID, "EditSaisieEleve").click()
+                self.taper("x")
+                self.touche(Keys.ENTER)
+                self.fermer_boite("Avertissement", SAISIE_INCORRECTE)
+                largeur_boite = self.script(
+                    "return document.getElementById('boite').getBoundingClientRect().width")
+                self.assertLessEqual(largeur_boite, 180)
+            finally:
+                self.navigateur.switch_to.default_content()
+
+if __name__ == "__main__":
+    PAGE = "file://" + os.path.abspath(sys.argv.pop(1))
+    unittest.main()
