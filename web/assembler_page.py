@@ -100,11 +100,12 @@ def controles(forme, temoin):
         elif classe == "QLineEdit":
             regles += ["background: %s" % role_palette(p, "active", "Base"),
                        "color: %s" % role_palette(p, "active", "Text")]
-            # The keyboard a tablet brings up must have the minus sign: a plain text box.
+            # The keyboard a tablet brings up must have the minus sign: a plain text box. The
+            # focus is there when the window first shows, as the first control in tab order.
             balisage.append(
                 '<input id="%s" type="text" aria-label="%s" aria-describedby="question" '
                 'autocomplete="off" autocapitalize="off" autocorrect="off" spellcheck="false" '
-                'enterkeyhint="done">' % (nom, html.escape(nom_accessible, quote=True)))
+                'enterkeyhint="done" autofocus>' % (nom, html.escape(nom_accessible, quote=True)))
         elif classe == "Memo":
             regles.append("color: %s" % role_palette(p, "disabled", "Text"))
             balisage.append('<div id="%s" class="consigne" role="note" aria-label="%s">%s</div>'

@@ -93,8 +93,3 @@ EMSCRIPTEN_KEEPALIVE void BoutonVerificationClick()
 }
 
 } // extern "C"
-
-int main()
-{
-    FormCreate();
-}

@@ -153,7 +153,8 @@ var Module = (() => {
     place.style.height = `${cadre.offsetHeight * echelle}px`;
   }
   addEventListener('resize', ajuster);
-  ajuster();
+  // Measured with the first frame's layout rather than halfway through the page's parsing.
+  requestAnimationFrame(ajuster);
 
   return {
     fenetre: {
@@ -181,7 +182,9 @@ var Module = (() => {
       },
       fermer: terminer,
     },
-    // The first question is on show: the focus goes to the answer box.
-    postRun: [() => saisie.focus()],
+    // The window is built: the exercise starts, as when the form is created.
+    onRuntimeInitialized() {
+      Module._FormCreate();
+    },
   };
 })();

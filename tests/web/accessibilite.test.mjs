@@ -34,19 +34,17 @@ async function demander(page, name, value) {
 // order, as a reader could have been told it.
 function ecouter() {
   globalThis.kaldunEntendu = [];
-  document.addEventListener('DOMContentLoaded', () => {
-    const observateur = new MutationObserver((changements) => {
-      for (const c of changements) {
-        // A node moved within the same element adds nothing to hear.
-        if (!c.addedNodes.length && c.target.textContent)
-          continue;
-        const texte = [...c.addedNodes].map((n) => n.textContent).join('');
-        globalThis.kaldunEntendu.push(`${c.target.id}: ${texte}`);
-      }
-    });
-    for (const id of ['question', 'PanelEntier1', 'PanelEntier2', 'PanelNote'])
-      observateur.observe(document.getElementById(id), {childList: true});
-  });
+  const ecoutes = ['question', 'PanelEntier1', 'PanelEntier2', 'PanelNote'];
+  // From the very start: the first question may be put there while the page is still parsed.
+  new MutationObserver((changements) => {
+    for (const c of changements) {
+      // A node moved within the same element adds nothing to hear.
+      if (!ecoutes.includes(c.target.id) || (!c.addedNodes.length && c.target.textContent))
+        continue;
+      const texte = [...c.addedNodes].map((n) => n.textContent).join('');
+      globalThis.kaldunEntendu.push(`${c.target.id}: ${texte}`);
+    }
+  }).observe(document, {childList: true, subtree: true});
 }
 
 // The answer box and the open box as the accessibility tree gives them (Chromium's).

@@ -1,0 +1,87 @@
+// The web page against its yardstick, the same window with its operands written in and no
+// WebAssembly: time from navigation to the first question painted, in headless Chromium, the
+// two pages alternating after a warm-up; then the page's size and its WebAssembly's. Rows of
+// the same table as comparer.py.
+// Usage: node bench/comparer_web.mjs WEB_BUILD_DIRECTORY [RUNS]
+import {readFileSync, statSync} from 'node:fs';
+import {resolve} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {lancer} from '../tests/web/navigateur.mjs';
+
+const construction = resolve(process.argv[2] ?? 'build-web');
+const essais = Number(process.argv[3] ?? 60);
+const pages = {
+  kaldun: `${construction}/${process.env.KALDUN_PAGE_BENCH ?? 'kaldun'}.html`,
+  temoin: `${construction}/temoin.html`,
+};
+
+// Runs in the page before its own scripts: once a frame is about to show a question, the time
+// just after that frame is painted, from the navigation's start.
+function guetter() {
+  const voir = () => {
+    if (document.getElementById('PanelEntier1')?.textContent) {
+      setTimeout(() => {
+        globalThis.kaldunPeinte = performance.now();
+      }, 0);
+      return;
+    }
+    requestAnimationFrame(voir);
+  };
+  requestAnimationFrame(voir);
+}
+
+async function mesurer(navigateur, chemin) {
+  const page = await navigateur.newPage();
+  await page.evaluateOnNewDocument(guetter);
+  await page.goto(pathToFileURL(chemin).href);
+  const temps = await page.waitForFunction(() => globalThis.kaldunPeinte).then((h) => h.jsonValue());
+  await page.close();
+  return temps;
+}
+
+const mediane = (serie) => {
+  const triee = [...serie].sort((a, b) => a - b);
+  const m = triee.length >> 1;
+  return triee.length % 2 ? triee[m] : (triee[m - 1] + triee[m]) / 2;
+};
+
+// The 95 % interval of median(a) / median(b), by resampling both.
+function intervalle(a, b, tirages = 2000) {
+  let graine = 1;
+  const hasard = () => ((graine = (graine * 1103515245 + 12345) % 2 ** 31) / 2 ** 31);
+  const tirer = (serie) => serie.map(() => serie[Math.floor(hasard() * serie.length)]);
+  const rapports = Array.from({length: tirages}, () => mediane(tirer(a)) / mediane(tirer(b)))
+    .sort((x, y) => x - y);
+  return [rapports[Math.floor(0.025 * tirages)], rapports[Math.floor(0.975 * tirages)]];
+}
+
+const ligne = (mesure, a, b, unite, [bas, haut] = []) =>
+  `| ${`${mesure} (${unite})`.padEnd(56)} | ${a.toFixed(2).padStart(10)} | ` +
+  `${b === undefined ? ''.padStart(10) : b.toFixed(2).padStart(10)} | ` +
+  `${b === undefined ? ''.padStart(5) : (a / b).toFixed(2).padStart(5)} |` +
+  (bas === undefined ? '' : ` ${bas.toFixed(2)} to ${haut.toFixed(2)} |`);
+
+const navigateur = await lancer();
+const series = {kaldun: [], temoin: []};
+try {
+  for (const chemin of Object.values(pages)) {
+    for (let i = 0; i < 3; ++i)
+      await mesurer(navigateur, chemin);
+  }
+  for (let i = 0; i < essais; ++i) {
+    for (const [nom, chemin] of Object.entries(pages))
+      series[nom].push(await mesurer(navigateur, chemin));
+  }
+} finally {
+  await navigateur.close();
+}
+
+const html = readFileSync(pages.kaldun, 'latin1');
+const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
+console.log(ligne('web: navigation to first question painted', mediane(series.kaldun),
+                  mediane(series.temoin), 'ms', intervalle(series.kaldun, series.temoin)));
+console.log(ligne('web: kaldun.html against the yardstick page', statSync(pages.kaldun).size / 1024,
+                  statSync(pages.temoin).size / 1024, 'KiB'));
+console.log(ligne('web: its WebAssembly', Buffer.from(wasm[1], 'base64').length / 1024, undefined,
+                  'KiB'));
+console.log(`\n${essais} loads of each page in headless Chromium, alternating, after 3 of warm-up.`);
