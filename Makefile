@@ -69,9 +69,11 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: build
+bench: build web
 	@cmake --build $(BUILD) --target outils_bench -j $(JOBS)
 	@python3 bench/comparer.py $(BUILD)
+	@cmake --build $(WEB_BUILD) --target temoin_web
+	@node bench/comparer_web.mjs $(WEB_BUILD)
 
 paquet: build
 	@cd $(BUILD) && cpack

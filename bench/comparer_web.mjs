@@ -11,7 +11,7 @@ import {lancer} from '../tests/web/navigateur.mjs';
 const construction = resolve(process.argv[2] ?? 'build-web');
 const essais = Number(process.argv[3] ?? 60);
 const pages = {
-  kaldun: `${construction}/${process.env.KALDUN_PAGE_BENCH ?? 'kaldun'}.html`,
+  kaldun: `${construction}/kaldun.html`,
   temoin: `${construction}/temoin.html`,
 };
 
@@ -77,7 +77,7 @@ try {
 }
 
 const html = readFileSync(pages.kaldun, 'latin1');
-const wasm = /data:application\/octet-stream;base64,([A-Za-z0-9+/=]+)/.exec(html);
+const wasm = /<script id="noyau" type="application\/wasm;base64">([A-Za-z0-9+/=]+)</.exec(html);
 console.log(ligne('web: navigation to first question painted', mediane(series.kaldun),
                   mediane(series.temoin), 'ms', intervalle(series.kaldun, series.temoin)));
 console.log(ligne('web: kaldun.html against the yardstick page', statSync(pages.kaldun).size / 1024,

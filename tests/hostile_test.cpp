@@ -1,5 +1,6 @@
 #include "aides_formulaire.h"
 #include "messages.h"
+#include "saisie_longue.h"
 
 #include <QClipboard>
 #include <QMessageBox>
@@ -63,6 +64,46 @@ TEST_F(EntreeHostile, MegabytePastesAreRefusedAndChangeNothing)
         Refuse(texte);
         EXPECT_EQ(form.EditSaisieEleve->text().size(), texte.size());
     }
+}
+
+// However long the text, the box shows what it shows of the text before the cursor: the end of
+// the text at the cursor, highlighted when selected; the cursor when it has the focus.
+TEST(SaisieLongue, ShowsWhatTheBoxShowsOfAShortTextEndingAlike)
+{
+    const auto dessin = [](int longueur, bool selectionne, bool focus) {
+        TFormKalDun form(SeptSecondesApresMinuit);
+        EXPECT_TRUE(Montrer(form));
+        form.EditSaisieEleve->setText(QString(longueur, QLatin1Char('7')));
+        if (selectionne)
+            form.EditSaisieEleve->selectAll();
+        if (!focus)
+            form.BoutonVerification->setFocus();
+        return form.EditSaisieEleve->grab().toImage();
+    };
+    const int longue = 1 << 20;
+    ASSERT_GT(longue, LongueurSaisieLongue);
+    for (const bool selectionne : {false, true}) {
+        SCOPED_TRACE(selectionne ? "selected" : "not selected");
+        EXPECT_EQ(dessin(VoisinageSaisieLongue, selectionne, false),
+                  dessin(longue, selectionne, false));
+    }
+    // With the focus, the cursor: a line as tall as the text that inverts the red beneath it.
+    const auto curseurs = [&](const QImage& image) {
+        const QRgb couleur = QColor(0, 255, 255).rgb();
+        const int hauteur = QFontMetrics(TFormKalDun(SeptSecondesApresMinuit).EditSaisieEleve->font()).height();
+        int colonnes = 0;
+        for (int x = 0; x < image.width(); ++x) {
+            int suite = 0, plusLongue = 0;
+            for (int y = 0; y < image.height(); ++y) {
+                suite = image.pixel(x, y) == couleur ? suite + 1 : 0;
+                plusLongue = std::max(plusLongue, suite);
+            }
+            colonnes += plusLongue >= hauteur - 1;
+        }
+        return colonnes;
+    };
+    EXPECT_EQ(curseurs(dessin(longue, false, false)), 0);
+    EXPECT_GE(curseurs(dessin(longue, false, true)), 1);
 }
 
 TEST_F(EntreeHostile, LeadingZerosDoNotHideARightAnswer)

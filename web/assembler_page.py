@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""Writes the web page's shell from the form's layout: the nine controls as HTML elements in CSS
-pixels at their designed places, sizes, colours, bevels and font heights, the page's own style and
-script, and the design's face as a WOFF2 subset. emcc then puts the core's script where
-{{{ SCRIPT }}} stands.
+"""Writes the web page, one file: the nine controls as HTML elements in CSS pixels at their
+designed places, sizes, colours, bevels and font heights from the form's layout, the page's own
+style and script, the design's face as a WOFF2 subset, and the core: emcc's script and its
+WebAssembly, which the page hands it.
 
-Usage: assembler_page.py page|temoin LAYOUT TEMPLATE STYLE SCRIPT ICON FACE FACE_LICENCE VERSION
-                         OUTPUT
+Usage: assembler_page.py page LAYOUT TEMPLATE STYLE SCRIPT ICON FACE FACE_LICENCE VERSION OUTPUT
+                         CORE_SCRIPT CORE_WASM
+       assembler_page.py temoin LAYOUT TEMPLATE STYLE SCRIPT ICON FACE FACE_LICENCE VERSION OUTPUT
 
 `temoin` writes the benchmark's yardstick: the same page with its operands written in and no
 script at all.
@@ -155,8 +156,17 @@ def licence_face(chemin):
 
 def main():
     (mode, disposition, modele, feuille, script, icone, chemin_face, chemin_licence, version,
-     sortie) = sys.argv[1:]
+     sortie) = sys.argv[1:11]
     temoin = mode == "temoin"
+    donnees_noyau = noyau = ""
+    if not temoin:
+        script_noyau, wasm = sys.argv[11:13]
+        with open(wasm, "rb") as f:
+            # Data the browser does not run: the page decodes it for the core.
+            donnees_noyau = '<script id="noyau" type="application/wasm;base64">%s</script>' % (
+                base64.b64encode(f.read()).decode("ascii"))
+        with open(script_noyau, encoding="utf-8") as f:
+            noyau = "<script>\n%s</script>" % f.read()
     forme = ET.parse(disposition).getroot().find("widget")
     p = proprietes(forme)
     _, _, largeur, hauteur = rectangle(p)
@@ -177,7 +187,8 @@ def main():
         .replace("@STYLE_CONTROLES@", style_controles),
         "@CONTROLES@": balisage,
         "@SCRIPT_PAGE@": "" if temoin else "<script>\n%s</script>" % code,
-        "{{{ SCRIPT }}}": "" if temoin else "{{{ SCRIPT }}}",
+        "@NOYAU_DONNEES@": donnees_noyau,
+        "@NOYAU@": noyau,
     }
     for cle, valeur in remplacements.items():
         if cle not in page:

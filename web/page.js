@@ -153,10 +153,22 @@ var Module = (() => {
     place.style.height = `${cadre.offsetHeight * echelle}px`;
   }
   addEventListener('resize', ajuster);
-  // Measured with the first frame's layout rather than halfway through the page's parsing.
-  requestAnimationFrame(ajuster);
+  // Measured once the page is parsed and its exercise started, rather than halfway through.
+  document.addEventListener('DOMContentLoaded', ajuster);
+
+  // The core's WebAssembly, carried in the page as base64.
+  function octets(base64) {
+    if (Uint8Array.fromBase64)
+      return Uint8Array.fromBase64(base64);
+    const texte = atob(base64);
+    const resultat = new Uint8Array(texte.length);
+    for (let i = 0; i < texte.length; ++i)
+      resultat[i] = texte.charCodeAt(i);
+    return resultat;
+  }
 
   return {
+    wasmBinary: octets($('noyau').textContent),
     fenetre: {
       fixerLegende(nom, texte) {
         legendes[nom] = texte;

@@ -32,14 +32,20 @@ export function tirages(millisecondes, nombre) {
   return sortie.trim().split('\n').map((ligne) => ligne.split(' ').map(Number));
 }
 
+// The browser, headless, with a profile and a home of its own that go with it: nothing is left
+// in the home of whoever runs the tests.
 export async function lancer() {
   const profil = mkdtempSync(join(tmpdir(), `kaldun-${NAVIGATEUR}-`));
+  const env = {...process.env, HOME: profil, XDG_CONFIG_HOME: join(profil, 'config'),
+               XDG_CACHE_HOME: join(profil, 'cache'), XDG_DATA_HOME: join(profil, 'donnees')};
   const options = NAVIGATEUR === 'firefox'
-    ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', userDataDir: profil}
+    ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', userDataDir: join(profil, 'profil'),
+       env}
     : {
         browser: 'chrome',
         executablePath: '/usr/bin/chromium',
-        userDataDir: profil,
+        userDataDir: join(profil, 'profil'),
+        env,
         // As root Chromium needs --no-sandbox; the rest keeps it off a network it has no use of.
         args: ['--no-sandbox', '--disable-gpu', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', '--no-first-run'],

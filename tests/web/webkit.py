@@ -55,6 +55,11 @@ class WebKit(unittest.TestCase):
     def setUpClass(cls):
         cls.serveur = ServeurX().__enter__()
         os.environ["DISPLAY"] = cls.serveur.affichage
+        # A home of its own for the browser: nothing is left in that of whoever runs the tests.
+        cls.maison = tempfile.TemporaryDirectory(prefix="kaldun-webkit-")
+        for nom, dossier in (("HOME", ""), ("XDG_CONFIG_HOME", "config"),
+                             ("XDG_CACHE_HOME", "cache"), ("XDG_DATA_HOME", "donnees")):
+            os.environ[nom] = os.path.join(cls.maison.name, dossier)
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
@@ -64,6 +69,7 @@ class WebKit(unittest.TestCase):
     def tearDownClass(cls):
         cls.navigateur.quit()
         cls.serveur.__exit__()
+        cls.maison.cleanup()
 
     def script(self, code, *arguments):
         return self.navigateur.execute_script(code, *arguments)

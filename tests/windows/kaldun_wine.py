@@ -17,8 +17,8 @@ import unittest
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "x11"))
-from kaldun_x11 import (Exercice as ExerciceX11, GrandeDensite, Image, KaldunTestCase,  # noqa: E402
-                        demander_fermeture, questions, TITRE)
+from kaldun_x11 import (CollageEnorme as CollageEnormeX11, Exercice as ExerciceX11,  # noqa: E402
+                        GrandeDensite, Image, KaldunTestCase, demander_fermeture, questions, TITRE)
 
 SOUS_WINE = os.path.join(ICI, "sous_wine")
 CONSTRUCTION = None
@@ -62,6 +62,20 @@ class SousWine(KaldunTestCase):
         """Started as Windows starts a program: Wine still draws through X, but the program's own
         environment has no DISPLAY."""
         return [SOUS_WINE, self.prefixe, "cmd", "/c", "set", "DISPLAY=&&", self.programme]
+
+    def processus(self):
+        """Wine runs the Windows program as a process of its own, in the case's prefix."""
+        for pid in filter(str.isdigit, os.listdir("/proc")):
+            try:
+                with open("/proc/%s/comm" % pid) as f:
+                    nom = f.read().strip()
+                with open("/proc/%s/environ" % pid, "rb") as f:
+                    environnement = f.read().split(b"\0")
+            except OSError:
+                continue
+            if nom == "kaldun.exe" and b"WINEPREFIX=" + self.prefixe.encode() in environnement:
+                return int(pid)
+        self.fail("no kaldun.exe in " + self.prefixe)
 
     def lancer_windows(self, programme, heure_utc=None):
         self.programme = programme
@@ -136,6 +150,28 @@ class Exercice(SousWine):
         for cote, suite in GrandeDensite.cotes(self, image, 1, GrandeDensite.CONSIGNE, 1).items():
             self.assertEqual(suite[:3], [fond, trait, dedans], "instructions, %s side" % cote)
         self.assertEqual(image(400, 136), (255, 0, 0), "answer box")
+
+
+class CollageEnorme(SousWine, CollageEnormeX11):
+    """The same megabyte pastes in the Windows program, through Wine's clipboard."""
+
+    def test_megabyte_pastes_are_refused_then_the_question_is_still_there(self):
+        fenetre = self.fenetre = self.lancer_windows(
+            self.chemin_windows(os.path.join(CONSTRUCTION, "kaldun.exe")), ExerciceX11.HEURE)
+        self.attendre_focus(fenetre)
+        for contenu in ("7" * 2**20, " " * 2**20):
+            self.coller(contenu)
+            self.touche("Return")
+            self.boite_windows("Avertissement", "     Saisie incorrecte.     \r\r     RECOMMENCE.")
+        # The first question is still on show, and keys are answered at once.
+        (a, b), = questions(ExerciceX11.MILLISECONDES, 1)
+        self.touche("ctrl+a")
+        self.taper(str(a + b))
+        self.touche("Return")
+        self.boite_windows("Information", "   Calcul exact !  ")
+        self.verifier_au_repos()
+        demander_fermeture(self.serveur.affichage, fenetre)
+        self.assertEqual(self.attendre_fin(), 0)
 
 
 class Installateur(SousWine):

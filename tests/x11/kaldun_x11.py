@@ -108,6 +108,26 @@ class KaldunTestCase(unittest.TestCase):
     def tearDown(self):
         self.arreter()
 
+    def processus(self):
+        """The PID of the program's own process."""
+        return self.kaldun.pid
+
+    def temps_processeur(self):
+        """The processor time the program has used so far, in seconds."""
+        with open("/proc/%d/stat" % self.processus()) as f:
+            champs = f.read().rsplit(")", 1)[1].split()
+        return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
+
+    def verifier_au_repos(self, attente=1.0, duree=2.0):
+        """Once what it was asked is done, the program waits for the pupil: it does not keep a
+        core busy."""
+        time.sleep(attente)
+        debut = self.temps_processeur()
+        time.sleep(duree)
+        occupe = self.temps_processeur() - debut
+        self.assertLess(occupe, duree / 4, "the program used %.1f s of processor in %.1f s of "
+                        "waiting" % (occupe, duree))
+
     def arreter(self):
         """Ends the program started by lancer, if it still runs."""
         if self.kaldun:
@@ -362,6 +382,8 @@ class CollageEnorme(KaldunTestCase):
         self.touche("ctrl+a")
         self.touche("ctrl+v")
         self.assertEqual(serveur.wait(timeout=20), 0, "the paste was never asked for")
+        # A megabyte in the box costs its layout once, not at every blink of the cursor.
+        self.verifier_au_repos()
 
     def test_megabyte_pastes_are_refused_then_the_question_is_still_there(self):
         fenetre = self.fenetre = self.lancer(Exercice.HEURE)
