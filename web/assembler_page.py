@@ -50,16 +50,19 @@ def role_palette(p, groupe, role):
 
 
 def texte(p, nom):
-    return p[nom].find("string").text or "" if nom in p else ""
+    return (p[nom].find("string").text or "") if nom in p else ""
+
+
+def enumeration(p, nom, defaut):
+    return p[nom].find("enum").text.split("::")[-1] if nom in p else defaut
 
 
 def biseaux(p):
     """The panel's rings from the outside in, as inset shadows: the bottom and right colour over
     the top and left one, so that the corner pixels bottom-left and top-right belong to it."""
-    exterieur = p["BevelOuter"].find("enum").text.split("::")[-1] if "BevelOuter" in p else "bvRaised"
-    interieur = p["BevelInner"].find("enum").text.split("::")[-1] if "BevelInner" in p else "bvNone"
+    anneaux = (enumeration(p, "BevelOuter", "bvRaised"), enumeration(p, "BevelInner", "bvNone"))
     ombres = []
-    for profondeur, biseau in enumerate(b for b in (exterieur, interieur) if b != "bvNone"):
+    for profondeur, biseau in enumerate(b for b in anneaux if b != "bvNone"):
         haut, bas = ("var(--clair)", "var(--sombre)") if biseau == "bvRaised" else \
             ("var(--sombre)", "var(--clair)")
         n = profondeur + 1
@@ -131,6 +134,8 @@ def face(chemin):
     options.hinting = False
     options.name_IDs = ["*"]
     options.notdef_outline = True
+    # FontForge's own timestamps, which no browser reads.
+    options.drop_tables += ["FFTM"]
     police = subset.load_font(chemin, options)
     decoupe = subset.Subsetter(options)
     decoupe.populate(unicodes=UNICODES)

@@ -16,7 +16,8 @@ var Module = (() => {
   // Captions are painted, and the question given to readers, once the core has finished what it
   // was doing: the question drawn after the tenth answer, blanked at once, is never seen or told.
   const panneaux = ['PanelEntier1', 'PanelEntier2', 'PanelNote'];
-  const legendes = Object.fromEntries(panneaux.map((nom) => [nom, $(nom).textContent]));
+  const legendes = Object.fromEntries(panneaux.map((nom) => [nom, '']));
+  const peintes = {...legendes};
   let peintureDemandee = false;
 
   // The score is read once per answer, after the label it stands beside.
@@ -31,9 +32,9 @@ var Module = (() => {
     for (const nom of panneaux) {
       const panneau = $(nom);
       const legende = legendes[nom];
-      if (panneau.dataset.legende === legende)
+      if (peintes[nom] === legende)
         continue;
-      panneau.dataset.legende = legende;
+      peintes[nom] = legende;
       if (panneau === note && legende)
         panneau.replaceChildren(pourLecteur, legende);
       else
@@ -134,7 +135,7 @@ var Module = (() => {
     saisie.disabled = false;
     nouvelExercice.hidden = true;
     bouton.hidden = false;
-    Module.ccall('FormCreate', null, [], []);
+    Module._FormCreate();
     saisie.focus();
   }
   nouvelExercice.addEventListener('click', commencer);
