@@ -126,7 +126,7 @@ export async function ouvrir(navigateur, {millisecondes, largeur = 800, hauteur 
 }
 
 // A panel's caption as painted: its own text, without what only a reader hears.
-export async function legende(page, nom) {
+async function legende(page, nom) {
   return page.$eval(`#${nom}`, (e) => [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
     .map((n) => n.data).join(''));
 }
