@@ -1,6 +1,6 @@
 #include "aides_formulaire.h"
 #include "messages.h"
-#include "saisie_longue.h"
+#include "saisie_eleve.h"
 
 #include <QClipboard>
 #include <QMessageBox>

@@ -101,7 +101,7 @@ def controles(forme, temoin):
                        "box-shadow: %s" % biseaux(p)]
             legende = QUESTION_TEMOIN.get(nom, "") if temoin else texte(p, "Caption")
             balisage.append('<div id="%s" class="panneau">%s</div>' % (nom, html.escape(legende)))
-        elif classe == "QLineEdit":
+        elif classe == "SaisieEleve":
             regles += ["background: %s" % role_palette(p, "active", "Base"),
                        "color: %s" % role_palette(p, "active", "Text")]
             # The keyboard a tablet brings up must have the minus sign: a plain text box. The

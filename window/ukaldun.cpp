@@ -3,7 +3,6 @@
 #include "accessibilite.h"
 #include "boite_message.h"
 #include "disposition.h"
-#include "saisie_longue.h"
 #include "texte_qt.h"
 
 #include <QKeyEvent>
@@ -58,11 +57,6 @@ bool TFormKalDun::eventFilter(QObject* objet, QEvent* evenement)
             if (key.isNull())
                 return true;
         }
-    }
-    if (objet == EditSaisieEleve && evenement->type() == QEvent::Paint &&
-        EditSaisieEleve->text().size() > LongueurSaisieLongue) {
-        PeindreSaisieLongue(*EditSaisieEleve);
-        return true;
     }
     if (objet == BoutonVerification && evenement->type() == QEvent::Shortcut) {
         // Alt+V presses the button where the focus is: Qt would first move the focus onto it,
