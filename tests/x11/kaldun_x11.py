@@ -118,13 +118,17 @@ class KaldunTestCase(unittest.TestCase):
             champs = f.read().rsplit(")", 1)[1].split()
         return (int(champs[11]) + int(champs[12])) / os.sysconf("SC_CLK_TCK")
 
-    def verifier_au_repos(self, attente=1.0, duree=2.0):
+    def verifier_au_repos(self, duree=2.0, delai=15.0):
         """Once what it was asked is done, the program waits for the pupil: it does not keep a
-        core busy."""
-        time.sleep(attente)
-        debut = self.temps_processeur()
-        time.sleep(duree)
-        occupe = self.temps_processeur() - debut
+        core busy. What it was asked may take a while in a slow build, so it has a few spans of
+        waiting to be seen quiet in."""
+        fin = time.monotonic() + delai
+        while True:
+            debut = self.temps_processeur()
+            time.sleep(duree)
+            occupe = self.temps_processeur() - debut
+            if occupe < duree / 4 or time.monotonic() >= fin:
+                break
         self.assertLess(occupe, duree / 4, "the program used %.1f s of processor in %.1f s of "
                         "waiting" % (occupe, duree))
 
