@@ -8,10 +8,8 @@ var Module = (() => {
   const bouton = $('BoutonVerification');
   const nouvelExercice = $('BoutonNouvelExercice');
   const question = $('question');
-  const boite = $('boite');
-  const boiteTitre = $('boite-titre');
-  const boiteTexte = $('boite-texte');
-  const boiteOk = $('boite-ok');
+  const place = $('place');
+  const modeleBoite = $('modele-boite');
 
   // Captions are painted, and the question given to readers, once the core has finished what it
   // was doing: the question drawn after the tenth answer, blanked at once, is never seen or told.
@@ -20,25 +18,20 @@ var Module = (() => {
   const peintes = {...legendes};
   let peintureDemandee = false;
 
-  // The score is read once per answer, after the label it stands beside.
-  const note = $('PanelNote');
-  note.setAttribute('role', 'status');
-  const pourLecteur = document.createElement('span');
-  pourLecteur.className = 'pour-lecteur';
-  pourLecteur.textContent = `${$('PanelScore').textContent} `;
+  // The score is told once per counted answer, as one phrase (« Score : 3 / 4 »), by a live
+  // region of its own outside the window, which a box never makes inert.
+  const annonce = $('annonce');
+  const libelleScore = $('PanelScore').textContent;
+  let noteAnnoncee = '';
 
   function peindre() {
     peintureDemandee = false;
     for (const nom of panneaux) {
-      const panneau = $(nom);
       const legende = legendes[nom];
       if (peintes[nom] === legende)
         continue;
       peintes[nom] = legende;
-      if (panneau === note && legende)
-        panneau.replaceChildren(pourLecteur, legende);
-      else
-        panneau.textContent = legende;
+      $(nom).textContent = legende;
     }
     const a = legendes.PanelEntier1;
     const b = legendes.PanelEntier2;
@@ -47,51 +40,134 @@ var Module = (() => {
       question.textContent = texte;
   }
 
+  function annoncerNote() {
+    const texte = legendes.PanelNote;
+    if (texte === noteAnnoncee)
+      return;
+    noteAnnoncee = texte;
+    annonce.textContent = texte ? `${libelleScore} ${texte}` : '';
+  }
+
+  // A screen reader follows the focus from the element that loses it. If that element leaves
+  // the page before the reader has been told where the focus went, the reader loses its way and
+  // says nothing, or stays in its browse mode where digits are its own commands; Chromium tells
+  // it of both changes at once, the removal first, when they are made close together. So an
+  // element that had the focus is hidden at once and leaves the page a moment later.
+  const DELAI_DE_RETRAIT = 200;
+
+  function retirerPlusTard(element, retirer) {
+    element.classList.add('partie');
+    return new Promise((fin) => setTimeout(() => {
+      retirer();
+      element.classList.remove('partie');
+      fin();
+    }, DELAI_DE_RETRAIT));
+  }
+
+  // After the tenth verdict the final score is told before the exercise's last box opens.
+  const PAUSE_AVANT_LA_FIN = 500;
+
   // The box in which every verdict is given. The call returns once it is closed, by Enter,
-  // Escape or OK, and the focus is back where it was.
+  // Escape or OK. While it is open the window behind it is inert. Each box is a new element, as
+  // each of the desktop's boxes is a new window, and takes the focus itself: a reader enters it
+  // and reads its caption and text.
   let boiteOuverte = null;
+  // The last box, still leaving the page.
+  let boitePartante = null;
+  // A box asked for while the last one closes: the end, after the tenth verdict.
+  let boiteSuivante = null;
+  let enFermeture = false;
+  // Where the focus goes once the window is back from behind a box.
+  let focusAttendu = null;
+
+  function donnerFocus(element, selectionner) {
+    if (place.inert) {
+      focusAttendu = {element, selectionner};
+      return;
+    }
+    element.focus({preventScroll: true});
+    if (selectionner)
+      element.select();
+  }
+
+  function ouvrirBoite({genre, titre, texte, fin}, retour) {
+    boitePartante?.remove();
+    const boite = modeleBoite.content.firstElementChild.cloneNode(true);
+    boite.dataset.genre = genre;
+    boite.querySelector('#boite-titre').textContent = titre;
+    boite.querySelector('#boite-texte').textContent = texte.replace(/\r/g, '\n');
+    boite.querySelector('#boite-ok').addEventListener('click', fermerBoite);
+    // A click beside the box leaves the focus in it.
+    boite.addEventListener('focusout', (e) => {
+      if (boiteOuverte?.boite === boite && !boite.contains(e.relatedTarget))
+        setTimeout(() => boiteOuverte?.boite === boite && boite.focus({preventScroll: true}));
+    });
+    boiteOuverte = {boite, fin, retour};
+    annonce.after(boite);
+    boite.show();
+    boite.focus();
+    place.inert = true;
+  }
 
   function montrerBoite(genre, titre, texte) {
     return new Promise((fin) => {
-      boiteOuverte = {retour: document.activeElement, fin};
-      boite.dataset.genre = genre;
-      boiteTitre.textContent = titre;
-      boiteTexte.textContent = texte.replace(/\r/g, '\n');
-      boite.showModal();
-      boiteOk.focus();
+      const demande = {genre, titre, texte, fin};
+      if (enFermeture)
+        boiteSuivante = demande;
+      else
+        ouvrirBoite(demande, document.activeElement);
     });
   }
 
   function fermerBoite() {
     if (!boiteOuverte)
       return;
-    const {retour, fin} = boiteOuverte;
+    const {boite, fin, retour} = boiteOuverte;
     boiteOuverte = null;
-    if (boite.open)
-      boite.close();
-    if (retour && retour !== document.body && !retour.disabled)
-      retour.focus({preventScroll: true});
+    enFermeture = true;
+    focusAttendu = retour && place.contains(retour) && !retour.disabled ?
+      {element: retour, selectionner: false} : null;
+    // The core goes on first, while the window is still behind the box: the next question is
+    // drawn, and the focus asked for, before the window comes back.
     fin();
+    setTimeout(async () => {
+      peindre();
+      if (boiteSuivante) {
+        boite.remove();
+        annoncerNote();
+        await new Promise((suite) => setTimeout(suite, PAUSE_AVANT_LA_FIN));
+        const demande = boiteSuivante;
+        boiteSuivante = null;
+        enFermeture = false;
+        ouvrirBoite(demande, focusAttendu?.element ?? null);
+        return;
+      }
+      // The focus moves from the box to the window, then the box goes: a reader hears the
+      // answer box and the new question, then the score.
+      place.inert = false;
+      enFermeture = false;
+      if (focusAttendu)
+        donnerFocus(focusAttendu.element, focusAttendu.selectionner);
+      focusAttendu = null;
+      annoncerNote();
+      boitePartante = boite;
+      await retirerPlusTard(boite, () => boite.remove());
+      if (boitePartante === boite)
+        boitePartante = null;
+    });
   }
 
-  // A click outside the box leaves the focus on the box itself: Enter must still close it.
-  boite.addEventListener('keydown', (e) => {
-    if (e.key === 'Enter' || e.key === 'Escape') {
+  // Enter and Escape close the box wherever the focus is, and Space on the box itself, as on
+  // its OK. The key that opened the box, already handled, does not.
+  document.addEventListener('keydown', (e) => {
+    if (!boiteOuverte || e.defaultPrevented)
+      return;
+    if (e.key === 'Enter' || e.key === 'Escape' ||
+        (e.key === ' ' && e.target === boiteOuverte.boite)) {
       e.preventDefault();
       fermerBoite();
     }
   });
-  boite.addEventListener('cancel', (e) => {
-    e.preventDefault();
-    fermerBoite();
-  });
-  // Closed some other way. The event comes a task after the closing, maybe once the next box
-  // is already open.
-  boite.addEventListener('close', () => {
-    if (!boite.open)
-      fermerBoite();
-  });
-  boiteOk.addEventListener('click', fermerBoite);
 
   // One check at a time, and none once the exercise has ended.
   let occupe = false;
@@ -125,23 +201,27 @@ var Module = (() => {
     saisie.disabled = true;
     bouton.hidden = true;
     nouvelExercice.hidden = false;
-    nouvelExercice.focus();
+    donnerFocus(nouvelExercice, false);
   }
 
   function commencer() {
     termine = false;
     legendes.PanelNote = '';
     peindre();
+    annoncerNote();
     saisie.disabled = false;
-    nouvelExercice.hidden = true;
-    bouton.hidden = false;
     Module._FormCreate();
+    // The first question is the answer box's description before the focus comes to it.
+    peindre();
     saisie.focus();
+    bouton.hidden = false;
+    retirerPlusTard(nouvelExercice, () => {
+      nouvelExercice.hidden = true;
+    });
   }
   nouvelExercice.addEventListener('click', commencer);
 
   // On a screen narrower than the window the whole window is scaled down to fit.
-  const place = $('place');
   const cadre = $('fenetre');
 
   function ajuster() {
@@ -188,10 +268,8 @@ var Module = (() => {
       // From another control the whole answer is selected, so the next key replaces it; if the
       // box already had the focus the caret stays where it was.
       donnerFocusSaisie() {
-        const avaitLeFocus = document.activeElement === saisie;
-        saisie.focus({preventScroll: true});
-        if (!avaitLeFocus)
-          saisie.select();
+        const actuel = place.inert ? focusAttendu?.element : document.activeElement;
+        donnerFocus(saisie, actuel !== saisie);
       },
       fermer: terminer,
     },

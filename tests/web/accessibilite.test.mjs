@@ -30,11 +30,11 @@ async function demander(page, name, value) {
   await cdp.send('Emulation.setEmulatedMedia', {features: [{name, value}]});
 }
 
-// Every text ever put into the question description, the operand panels and the score, in
-// order, as a reader could have been told it.
+// Every text ever put into the question description, the operand panels, the score and the
+// score's live region, in order, as a reader could have been told it.
 function ecouter() {
   globalThis.kaldunEntendu = [];
-  const ecoutes = ['question', 'PanelEntier1', 'PanelEntier2', 'PanelNote'];
+  const ecoutes = ['question', 'PanelEntier1', 'PanelEntier2', 'PanelNote', 'annonce'];
   // From the very start: the first question may be put there while the page is still parsed.
   new MutationObserver((changements) => {
     for (const c of changements) {
@@ -57,10 +57,13 @@ async function arbre(page) {
   };
   parcourir(racine);
   const choisir = ({role, name, description}) => ({role, name, description: description ?? ''});
+  // A box's text as a reader reads its content: the text under it, but for its caption.
+  const texte = (n) => n.role === 'StaticText' ? n.name : (n.children ?? []).map(texte).join('');
   return {
     // Behind a box the window is inert, out of the tree.
     saisie: noeuds.filter((n) => n.role === 'textbox').map(choisir)[0],
-    boite: noeuds.filter((n) => n.role === 'alertdialog').map(choisir),
+    boite: noeuds.filter((n) => n.role === 'dialog').map((n) => ({
+      ...choisir(n), texte: lu(texte(n).replace(n.name, '').replace(/OK$/, ''))})),
     etat: noeuds.filter((n) => n.role === 'status').map((n) => ({role: n.role, name: n.name})),
   };
 }
@@ -98,7 +101,7 @@ describe(`accessibility in ${N.NAVIGATEUR}`, () => {
   });
 
   it('names the answer box « Ta réponse », described by the question, and each box by its ' +
-     'caption and text', async (t) => {
+     'caption, with its text inside', async (t) => {
     if (N.NAVIGATEUR !== 'chromium') {
       // Firefox's driver has no accessibility tree; its accessible names and roles still
       // find the controls.
@@ -110,7 +113,7 @@ describe(`accessibility in ${N.NAVIGATEUR}`, () => {
       }
       await page.keyboard.press('Enter');
       await N.lireBoite(page);
-      assert.ok(await page.$('::-p-aria([name="Avertissement"][role="alertdialog"])'));
+      assert.ok(await page.$('::-p-aria([name="Avertissement"][role="dialog"])'));
       t.diagnostic('descriptions are checked in Chromium, whose tree the driver reads');
       return;
     }
@@ -120,15 +123,18 @@ describe(`accessibility in ${N.NAVIGATEUR}`, () => {
     assert.deepEqual((await arbre(page)).saisie, {role: 'textbox', name: 'Ta réponse', description: q});
     await page.keyboard.press('Enter');
     await N.lireBoite(page);
-    assert.deepEqual((await arbre(page)).boite, [{role: 'alertdialog', name: 'Avertissement',
-      description: lu(N.SAISIE_INCORRECTE)}]);
+    // Named by its caption, its text read as its content: described by it too, Orca in
+    // Chromium would read it twice.
+    assert.deepEqual((await arbre(page)).boite, [{role: 'dialog', name: 'Avertissement',
+      description: '', texte: lu(N.SAISIE_INCORRECTE)}]);
     await N.fermer(page, () => page.keyboard.press('Enter'));
     await N.taper(page, `${a + b + 1}`);
     await page.keyboard.press('Enter');
     await N.lireBoite(page);
-    assert.deepEqual((await arbre(page)).boite, [{role: 'alertdialog', name: 'Information',
-      description: lu(N.calculFaux(a + b))}]);
+    assert.deepEqual((await arbre(page)).boite, [{role: 'dialog', name: 'Information',
+      description: '', texte: lu(N.calculFaux(a + b))}]);
     await N.fermer(page, () => page.keyboard.press('Enter'));
+    await N.boitePartie(page);
     const apres = await arbre(page);
     assert.deepEqual(apres.boite, []);
     assert.deepEqual(apres.etat, [{role: 'status', name: ''}]);
@@ -153,13 +159,16 @@ describe(`accessibility in ${N.NAVIGATEUR}`, () => {
     const question = ([a, b]) => `question: ${N.texteOperande(a)} + ${N.texteOperande(b)}`;
     assert.deepEqual(entendu.filter((e) => e.startsWith('question:')),
                      [...suite.slice(0, 10).map(question), 'question: ']);
+    // The score as one phrase, in one piece.
+    assert.deepEqual(entendu.filter((e) => e.startsWith('annonce:')),
+                     Array.from({length: 10}, (_, i) => `annonce: Score : ${i + 1} / ${i + 1}`));
     assert.deepEqual(entendu.filter((e) => e.startsWith('PanelNote:')),
-                     Array.from({length: 10}, (_, i) => `PanelNote: Score : ${i + 1} / ${i + 1}`));
+                     Array.from({length: 10}, (_, i) => `PanelNote: ${i + 1} / ${i + 1}`));
     const onzieme = suite[10].map(N.texteOperande);
     assert.ok(!entendu.some((e) => e === `PanelEntier1: ${onzieme[0]}` ||
                             e === `PanelEntier2: ${onzieme[1]}` || e === question(suite[10])),
               'the eleventh question was put on the page');
-    assert.equal(await ouverte.$eval('#PanelNote', (e) => e.getAttribute('role')), 'status');
+    assert.equal(await ouverte.$eval('#annonce', (e) => e.getAttribute('role')), 'status');
   });
 
   it('keeps the design\'s colours by default and passes with more contrast asked for',

@@ -104,8 +104,8 @@ describe(`keys and focus in ${N.NAVIGATEUR}`, () => {
     assert.equal(await N.boiteOuverte(page), false);
   });
 
-  it('holds the window while a box is open; Enter, Escape and OK close it, also after a ' +
-     'click outside it', async () => {
+  it('holds the window while a box is open; Enter, Escape, Space and OK close it, also ' +
+     'after a click outside it', async () => {
     const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
     let clics = 0;
     await page.exposeFunction('kaldunClic', () => ++clics);
@@ -113,6 +113,7 @@ describe(`keys and focus in ${N.NAVIGATEUR}`, () => {
     const fermetures = [
       ['Enter', () => page.keyboard.press('Enter')],
       ['Escape', () => page.keyboard.press('Escape')],
+      ['Space', () => page.keyboard.press(' ')],
       ['OK', () => page.click('#boite-ok')],
       ['Enter after a click outside', async () => {
         await page.mouse.click(5, 5);
@@ -127,9 +128,10 @@ describe(`keys and focus in ${N.NAVIGATEUR}`, () => {
       await N.taper(page, 'abc');
       await page.keyboard.press('Enter');
       const boite = await N.lireBoite(page);
-      assert.equal(await N.focus(page), 'boite-ok', nom);
+      // The box itself has the focus, and a reader enters it; Enter there is its OK.
+      assert.equal(await N.focus(page), 'boite', nom);
       // The window behind is inert: its button takes no click, its answer box no focus.
-      assert.equal(await page.$eval('#boite', (b) => b.matches(':modal')), true, nom);
+      assert.equal(await page.$eval('#FormKalDun', (f) => f.closest('[inert]') !== null), true, nom);
       const {x, y, height} = await page.$eval('#BoutonVerification',
                                               (e) => e.getBoundingClientRect().toJSON());
       await page.mouse.click(x + 3, y + height / 2);
@@ -139,7 +141,9 @@ describe(`keys and focus in ${N.NAVIGATEUR}`, () => {
       assert.equal(boite.titre, 'Avertissement');
       await N.fermer(page, fermeture);
       assert.equal(await N.focus(page), 'EditSaisieEleve', nom);
-      assert.deepEqual(await page.$$eval('dialog[open]', (d) => d.length), 0, nom);
+      assert.equal(await N.boiteOuverte(page), false, nom);
+      assert.equal(await page.$eval('#boite', (b) => b.checkVisibility({opacityProperty: true}))
+        .catch(() => false), false, nom);
     }
     assert.equal(await N.note(page), '');
   });

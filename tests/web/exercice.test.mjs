@@ -61,7 +61,9 @@ describe(`the exercise in ${N.NAVIGATEUR}`, () => {
     await page.waitForFunction(() => !document.getElementById('EditSaisieEleve').disabled);
     assert.equal(await N.focus(page), 'EditSaisieEleve');
     assert.equal(await N.note(page), '');
-    assert.equal(await page.$eval('#BoutonNouvelExercice', (e) => e.checkVisibility()), false);
+    assert.equal(await page.$eval('#BoutonNouvelExercice',
+                                  (e) => e.checkVisibility({opacityProperty: true})), false);
+    assert.equal(await page.$eval('#BoutonVerification', (e) => e.checkVisibility()), true);
   });
 
   it('starts a new exercise with new draws from the clock', async () => {

@@ -3,7 +3,7 @@
 // a pupil sees them. The browser is named by KALDUN_NAVIGATEUR (chromium or firefox), the page by
 // KALDUN_PAGE, the native core's draws by KALDUN_TIRAGES (tests/tirages of the native build).
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdtempSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -89,18 +89,8 @@ function horlogeFigee(instant) {
 
 const JOUR = Date.UTC(2026, 2, 1);
 
-// Counts the boxes closed, for a test to wait for one to close even when the next one opens at
-// once (the end of the exercise follows the tenth verdict).
-function compterFermetures() {
-  globalThis.kaldunFermetures = 0;
-  document.addEventListener('DOMContentLoaded', () => {
-    new MutationObserver((changements) => {
-      for (const changement of changements)
-        globalThis.kaldunFermetures += changement.oldValue !== null;
-    }).observe(document.getElementById('boite'),
-               {attributes: true, attributeFilter: ['open'], attributeOldValue: true});
-  });
-}
+// Counts the boxes closed, as the WebKit test does too.
+const COMPTER_FERMETURES = readFileSync(new URL('compter-fermetures.js', import.meta.url), 'utf8');
 
 export async function reglerHorloge(page, millisecondes) {
   await page.evaluate((instant) => {
@@ -118,17 +108,16 @@ export async function ouvrir(navigateur, {millisecondes, largeur = 800, hauteur 
                           isMobile: mobile, hasTouch: mobile});
   if (millisecondes !== undefined)
     await page.evaluateOnNewDocument(horlogeFigee, JOUR + millisecondes);
-  await page.evaluateOnNewDocument(compterFermetures);
+  await page.evaluateOnNewDocument(COMPTER_FERMETURES);
   await page.goto(adresse);
   await page.waitForFunction(() => document.getElementById('PanelEntier1').textContent !== '' &&
                              document.activeElement?.id === 'EditSaisieEleve');
   return page;
 }
 
-// A panel's caption as painted: its own text, without what only a reader hears.
+// A panel's caption as painted.
 async function legende(page, nom) {
-  return page.$eval(`#${nom}`, (e) => [...e.childNodes].filter((n) => n.nodeType === Node.TEXT_NODE)
-    .map((n) => n.data).join(''));
+  return page.$eval(`#${nom}`, (e) => e.textContent);
 }
 
 export async function question(page) {
@@ -145,15 +134,18 @@ export async function focus(page) {
   return page.evaluate(() => document.activeElement?.id ?? null);
 }
 
+// The box on show, if any: one that is leaving the page is hidden already.
+export const BOITE = '#boite[open]:not(.partie)';
+
 export async function boiteOuverte(page) {
-  return page.$eval('#boite', (b) => b.open);
+  return (await page.$(BOITE)) !== null;
 }
 
 // The open box as a pupil reads it: caption, which sign, text (line breaks as on screen), and
 // its buttons' captions.
 export async function lireBoite(page) {
-  await page.waitForFunction(() => document.getElementById('boite').open);
-  return page.$eval('#boite', (b) => ({
+  await page.waitForSelector(BOITE);
+  return page.$eval(BOITE, (b) => ({
     titre: b.querySelector('#boite-titre').textContent,
     signe: [...b.querySelectorAll('.signe')].filter((s) => getComputedStyle(s).display !== 'none')
       .map((s) => s.id),
@@ -164,9 +156,15 @@ export async function lireBoite(page) {
 
 // Does what closes the open box and waits until it is closed.
 export async function fermer(page, action) {
+  await page.waitForSelector(BOITE);
   const avant = await page.evaluate(() => globalThis.kaldunFermetures);
   await action();
   await page.waitForFunction((n) => globalThis.kaldunFermetures > n, {}, avant);
+}
+
+// Waits until the last box has left the page, a moment after it was closed.
+export async function boitePartie(page) {
+  await page.waitForFunction(() => !document.getElementById('boite'));
 }
 
 // Waits for the box, checks its caption and text, closes it with that key.

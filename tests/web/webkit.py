@@ -32,14 +32,11 @@ EXERCICE_TERMINE = "    Exercice terminé !    "
 
 # Counts the boxes closed, so that a case can wait for one to close even when the next one
 # opens at once.
-COMPTER_FERMETURES = """
-window.kaldunFermetures = 0;
-new MutationObserver((changements) => {
-  for (const c of changements)
-    window.kaldunFermetures += c.oldValue !== null;
-}).observe(document.getElementById('boite'),
-           {attributes: true, attributeFilter: ['open'], attributeOldValue: true});
-"""
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "compter-fermetures.js"),
+          encoding="utf-8") as f:
+    COMPTER_FERMETURES = f.read()
+# The box on show: one that is leaving the page is hidden already.
+BOITE = "#boite[open]:not(.partie)"
 
 
 def calcul_faux(somme):
@@ -87,9 +84,8 @@ class WebKit(unittest.TestCase):
         return self.script("return document.activeElement && document.activeElement.id")
 
     def legende(self, nom):
-        """A panel's caption as painted: its own text, without what only a reader hears."""
-        return self.script("""return [...document.getElementById(arguments[0]).childNodes]
-            .filter((n) => n.nodeType === Node.TEXT_NODE).map((n) => n.data).join('')""", nom)
+        """A panel's caption as painted."""
+        return self.script("return document.getElementById(arguments[0]).textContent", nom)
 
     def question(self):
         return self.legende("PanelEntier1"), self.legende("PanelEntier2")
@@ -110,21 +106,23 @@ class WebKit(unittest.TestCase):
 
     def fermer_boite(self, titre, texte, touche=Keys.ENTER):
         """Waits for the box, checks its caption, sign, text and button, closes it by a key."""
-        self.attendre(lambda: self.script("return document.getElementById('boite').open"),
-                      "no box for " + repr(texte))
-        lu = self.script("""const b = document.getElementById('boite');
+        self.attendre(lambda: self.boite_ouverte(), "no box for " + repr(texte))
+        lu = self.script("""const b = document.querySelector(arguments[0]);
             return [b.querySelector('#boite-titre').textContent,
                     [...b.querySelectorAll('.signe')]
                       .filter((s) => getComputedStyle(s).display !== 'none').map((s) => s.id),
                     b.querySelector('#boite-texte').textContent,
                     [...b.querySelectorAll('button')].map((o) => o.textContent),
-                    document.activeElement.id]""")
+                    document.activeElement.id]""", BOITE)
         signe = "signe-avertissement" if titre == "Avertissement" else "signe-information"
-        self.assertEqual(lu, [titre, [signe], texte, ["OK"], "boite-ok"])
+        self.assertEqual(lu, [titre, [signe], texte, ["OK"], "boite"])
         avant = self.script("return window.kaldunFermetures")
         self.touche(touche)
         self.attendre(lambda: self.script("return window.kaldunFermetures") > avant,
                       "the box did not close")
+
+    def boite_ouverte(self):
+        return self.script("return document.querySelector(arguments[0]) !== null", BOITE)
 
     def note(self):
         self.script("return new Promise((fin) => requestAnimationFrame(() => fin()))")
@@ -194,7 +192,7 @@ class WebKit(unittest.TestCase):
         # With Ctrl, Enter in the answer box checks nothing.
         ActionChains(self.navigateur).key_down(Keys.CONTROL).send_keys(Keys.ENTER) \
             .key_up(Keys.CONTROL).perform()
-        self.assertFalse(self.script("return document.getElementById('boite').open"))
+        self.assertFalse(self.boite_ouverte())
         self.assertEqual(self.valeur(), "abc")
 
     def test_narrow_frame_scales_the_whole_window_down(self):
