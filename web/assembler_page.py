@@ -58,15 +58,17 @@ def enumeration(p, nom, defaut):
 
 
 def biseaux(p):
-    """The panel's rings from the outside in, as inset shadows: the bottom and right colour over
-    the top and left one, so that the corner pixels bottom-left and top-right belong to it."""
+    """The panel's rings from the outside in, as inset shadows a bevel's width apart: the bottom
+    and right colour over the top and left one, so that the corner pixels bottom-left and
+    top-right belong to it."""
     anneaux = (enumeration(p, "BevelOuter", "bvRaised"), enumeration(p, "BevelInner", "bvNone"))
     ombres = []
     for profondeur, biseau in enumerate(b for b in anneaux if b != "bvNone"):
         haut, bas = ("var(--clair)", "var(--sombre)") if biseau == "bvRaised" else \
             ("var(--sombre)", "var(--clair)")
         n = profondeur + 1
-        ombres += ["inset -%dpx -%dpx %s" % (n, n, bas), "inset %dpx %dpx %s" % (n, n, haut)]
+        ombres += ["inset calc(-%d * var(--biseau)) calc(-%d * var(--biseau)) %s" % (n, n, bas),
+                   "inset calc(%d * var(--biseau)) calc(%d * var(--biseau)) %s" % (n, n, haut)]
     # The first shadow is drawn on top: each deeper ring lies under the one outside it.
     return ", ".join(ombres)
 

@@ -221,19 +221,32 @@ var Module = (() => {
   }
   nouvelExercice.addEventListener('click', commencer);
 
-  // On a screen narrower than the window the whole window is scaled down to fit.
+  // The window keeps its designed size under a mouse, and is reduced to fit a narrower screen.
+  // Under a finger (a tablet, a phone) it is as large as the screen allows, whole, up to twice
+  // its size. Its boxes follow its scale.
   const cadre = $('fenetre');
+  const tactile = matchMedia('(pointer: coarse)');
+  const racine = document.documentElement.style;
 
   function ajuster() {
     const style = getComputedStyle(document.body);
-    const disponible = document.body.clientWidth - parseFloat(style.paddingLeft) -
+    const largeur = document.documentElement.clientWidth - parseFloat(style.paddingLeft) -
         parseFloat(style.paddingRight);
-    const echelle = Math.min(1, disponible / cadre.offsetWidth);
-    cadre.style.transform = echelle < 1 ? `scale(${echelle})` : '';
-    place.style.width = `${cadre.offsetWidth * echelle}px`;
-    place.style.height = `${cadre.offsetHeight * echelle}px`;
+    const hauteur = document.documentElement.clientHeight - parseFloat(style.paddingTop) -
+        parseFloat(style.paddingBottom);
+    const k = Math.floor(100 * Math.min(tactile.matches ? 2 : 1, largeur / cadre.offsetWidth,
+                                        tactile.matches ? hauteur / cadre.offsetHeight :
+                                          Infinity)) / 100;
+    const agrandie = Math.max(k, 1);
+    const pixels = agrandie * devicePixelRatio;
+    racine.setProperty('--k', agrandie);
+    racine.setProperty('--reduction', Math.min(k, 1));
+    racine.setProperty('--biseau', `${Math.max(1, Math.round(pixels)) / pixels}px`);
+    place.style.width = k < 1 ? `${cadre.offsetWidth * k}px` : '';
+    place.style.height = k < 1 ? `${cadre.offsetHeight * k}px` : '';
   }
   addEventListener('resize', ajuster);
+  tactile.addEventListener('change', ajuster);
   // Measured once the page is parsed and its exercise started, rather than halfway through.
   document.addEventListener('DOMContentLoaded', ajuster);
 

@@ -1,6 +1,7 @@
-// What assistive technologies get from the page: axe-core's WCAG 2.1 A and AA rules on the
-// window, each kind of box and the end; the names, roles and descriptions of the browser's
-// accessibility tree; what is put on the page for a reader to hear, and when.
+// What assistive technologies get from the page: axe-core's WCAG 2.2 A and AA rules on the
+// window, each kind of box and the end, and its touch targets at every scale the page uses;
+// the names, roles and descriptions of the browser's accessibility tree; what is put on the page
+// for a reader to hear, and when. What Orca says of it is lecteur.test.mjs's.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createRequire} from 'node:module';
@@ -8,7 +9,7 @@ import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const REGLES = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa'];
+const REGLES = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'];
 // The layout's two colours that fall short of AA: lime on red (the answer), white on grey
 // (« Score : »). Kept by design unless more contrast is asked for.
 const COULEURS_DU_DESSIN = ['#EditSaisieEleve', '#PanelScore'];
@@ -16,12 +17,16 @@ const COULEURS_DU_DESSIN = ['#EditSaisieEleve', '#PanelScore'];
 // What a reader is given of a text: its white space run together.
 const lu = (texte) => texte.replace(/\s+/g, ' ').trim();
 
-async function axe(page) {
+// The violations of axe-core's rules with these tags, or of these rules, and the checks it
+// could not finish: each as « rule element ».
+async function axe(page, runOnly = {type: 'tag', values: REGLES}) {
   await page.evaluate(AXE);
-  const resultat = await page.evaluate(
-    (regles) => axe.run(document, {runOnly: {type: 'tag', values: regles}}), REGLES);
-  return resultat.violations.flatMap((v) => v.nodes.map((n) => `${v.id} ${n.target.join(' ')}`))
-    .sort();
+  const resultat = await page.evaluate((seulement) => axe.run(document, {runOnly: seulement}),
+                                       runOnly);
+  const liste = (resultats) => resultats.flatMap((v) => v.nodes.map((n) =>
+    `${v.id} ${n.target.join(' ')}`)).sort();
+  return runOnly.type === 'rule' ? [...liste(resultat.violations), ...liste(resultat.incomplete)] :
+    liste(resultat.violations);
 }
 
 // Asks for more contrast, or for Windows' forced colours, as the device would.
@@ -71,7 +76,7 @@ async function arbre(page) {
 describe(`accessibility in ${N.NAVIGATEUR}`, () => {
   const navigateur = N.avecNavigateur();
 
-  it('passes WCAG 2.1 A and AA on the window, each box and the end, but for the design\'s ' +
+  it('passes WCAG 2.2 A and AA on the window, each box and the end, but for the design\'s ' +
      'two colours', async () => {
     const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
     await N.taper(page, '12');
@@ -169,6 +174,38 @@ describe(`accessibility in ${N.NAVIGATEUR}`, () => {
                             e === `PanelEntier2: ${onzieme[1]}` || e === question(suite[10])),
               'the eleventh question was put on the page');
     assert.equal(await ouverte.$eval('#annonce', (e) => e.getAttribute('role')), 'status');
+  });
+
+  it('gives every touch target WCAG 2.2\'s minimum size or space at every scale the page uses',
+     async () => {
+    // Phones and tablets with touch in Chromium's emulation; windows as narrow in Firefox; a
+    // computer with a mouse.
+    const touche = N.NAVIGATEUR === 'chromium';
+    const vues = [[320, 568, touche], [360, 640, touche], [768, 1024, touche],
+                  [1024, 768, touche], [1280, 800, false]];
+    const taille = {type: 'rule', values: ['target-size']};
+    for (const [largeur, hauteur, mobile] of vues) {
+      const cas = `${largeur} x ${hauteur}`;
+      const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES, largeur, hauteur,
+                                                 mobile});
+      assert.deepEqual(await axe(page, taille), [], `${cas}, window`);
+      await N.taper(page, 'x');
+      await page.keyboard.press('Enter');
+      await N.lireBoite(page);
+      assert.deepEqual(await axe(page, taille), [], `${cas}, box`);
+      await N.fermer(page, () => page.keyboard.press('Enter'));
+      if (largeur !== 320)
+        continue;
+      // « Nouvel exercice », in the button's place on the smallest screen.
+      for (const [a, b] of N.tirages(N.MILLISECONDES, 10)) {
+        await N.taper(page, `${a + b}`);
+        await page.keyboard.press('Enter');
+        await N.fermer(page, () => page.keyboard.press('Enter'));
+      }
+      await N.fermer(page, () => page.keyboard.press('Enter'));
+      assert.equal(await N.focus(page), 'BoutonNouvelExercice');
+      assert.deepEqual(await axe(page, taille), [], `${cas}, the end`);
+    }
   });
 
   it('keeps the design\'s colours by default and passes with more contrast asked for',

@@ -121,6 +121,13 @@ class WebKit(unittest.TestCase):
         self.attendre(lambda: self.script("return window.kaldunFermetures") > avant,
                       "the box did not close")
 
+    def lignes(self, selecteur):
+        """How many lines an element's text is laid out in."""
+        return self.script("""const etendue = document.createRange();
+            etendue.selectNodeContents(document.querySelector(arguments[0]));
+            return new Set([...etendue.getClientRects()].filter((l) => l.width > 0)
+              .map((l) => Math.round(l.top))).size""", selecteur)
+
     def boite_ouverte(self):
         return self.script("return document.querySelector(arguments[0]) !== null", BOITE)
 
@@ -211,6 +218,8 @@ class WebKit(unittest.TestCase):
                     .getBoundingClientRect(); const d = document.scrollingElement;
                     return [r.left, r.right, d.clientWidth, d.scrollWidth - d.clientWidth]""")
                 gauche, droite, largeur, defilement = mesures
+                # Drawn smaller as laid out: the instructions keep their four lines.
+                self.assertEqual(self.lignes("#MemoConsigne"), 4)
                 self.assertEqual(largeur, 360, mesures)
                 self.assertEqual(defilement, 0, mesures)
                 self.assertTrue(0 <= gauche and droite <= largeur and droite - gauche > 300,
@@ -220,10 +229,13 @@ class WebKit(unittest.TestCase):
                 self.navigateur.find_element(By.ID, "EditSaisieEleve").click()
                 self.taper("x")
                 self.touche(Keys.ENTER)
+                # The box within the frame less a margin, its lines unbroken.
+                self.attendre(lambda: self.boite_ouverte(), "no box")
+                gauche, droite = self.script("""const r = document.querySelector(arguments[0])
+                    .getBoundingClientRect(); return [r.left, r.right]""", BOITE)
+                self.assertTrue(gauche >= 8 and droite <= 360 - 8, (gauche, droite))
+                self.assertEqual(self.lignes(BOITE + " #boite-texte"), 2)
                 self.fermer_boite("Avertissement", SAISIE_INCORRECTE)
-                largeur_boite = self.script(
-                    "return document.getElementById('boite').getBoundingClientRect().width")
-                self.assertLessEqual(largeur_boite, 180)
             finally:
                 self.navigateur.switch_to.default_content()
 
