@@ -5,8 +5,9 @@
 
 #include <utility>
 
-Exercice::Exercice(OperationsFenetre& fenetreExercice, Horloge horlogeExercice)
-    : fenetre(fenetreExercice), horloge(std::move(horlogeExercice))
+Exercice::Exercice(OperationsFenetre& fenetreExercice, Horloge horlogeExercice,
+                   Suivi* suiviExercice)
+    : fenetre(fenetreExercice), horloge(std::move(horlogeExercice)), suivi(suiviExercice)
 {
 }
 
@@ -19,6 +20,22 @@ void Exercice::Demarrer()
     NouveauCalcul();
 }
 
+bool Exercice::Reprendre(std::string_view texte)
+{
+    const auto reprise = LireReprise(texte);
+    if (!reprise)
+        return false;
+    champs = {};
+    champs.NombreCalculs = reprise->NombreCalculs;
+    champs.NombreJustes = reprise->NombreJustes;
+    hasard.Reprendre(reprise->Graine);
+    if (champs.NombreCalculs > 0)
+        fenetre.FixerLegende(Afficheur::PanelNote,
+                             TexteScore(champs.NombreJustes, champs.NombreCalculs));
+    NouveauCalcul();
+    return true;
+}
+
 std::int32_t Exercice::TirerOperande()
 {
     auto valeur = static_cast<std::int32_t>(hasard.TirerNombre(BorneMagnitude));
@@ -29,11 +46,16 @@ std::int32_t Exercice::TirerOperande()
 
 void Exercice::NouveauCalcul()
 {
+    const Reprise depuis{hasard.Etat(), champs.NombreCalculs, champs.NombreJustes};
     champs.Entier1 = TirerOperande();
     champs.Entier2 = TirerOperande();
     fenetre.FixerLegende(Afficheur::PanelEntier1, TexteOperande(champs.Entier1));
     fenetre.FixerLegende(Afficheur::PanelEntier2, TexteOperande(champs.Entier2));
     fenetre.FixerSaisie({});
+    // The question drawn after the tenth answer is never asked.
+    if (suivi && champs.NombreCalculs < LongueurExercice)
+        suivi->QuestionPosee({static_cast<std::uint8_t>(champs.NombreCalculs + 1), champs.Entier1,
+                              champs.Entier2, depuis});
 }
 
 void Exercice::Verifier()
@@ -48,7 +70,17 @@ void Exercice::Verifier()
     champs.Reponse = *lu;
     champs.Somme = champs.Entier1 + champs.Entier2;
     ++champs.NombreCalculs;
-    if (champs.Reponse == champs.Somme) {
+    const bool juste = champs.Reponse == champs.Somme;
+    if (suivi) {
+        const auto justes = static_cast<std::uint8_t>(champs.NombreJustes + (juste ? 1 : 0));
+        std::optional<Reprise> suite;
+        if (champs.NombreCalculs < LongueurExercice)
+            suite = Reprise{hasard.Etat(), champs.NombreCalculs, justes};
+        suivi->ReponseJugee({champs.NombreCalculs, champs.Entier1, champs.Entier2, champs.Reponse,
+                             champs.Somme, juste, justes,
+                             static_cast<std::uint8_t>(justes * 100 / LongueurExercice), suite});
+    }
+    if (juste) {
         fenetre.AfficherMessage(GenreMessage::Information, MessageCalculExact);
         ++champs.NombreJustes;
     } else {

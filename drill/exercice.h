@@ -1,6 +1,7 @@
 #pragma once
 
 #include "hasard.h"
+#include "suivi.h"
 
 #include <cstdint>
 #include <functional>
@@ -41,14 +42,18 @@ struct ChampsExercice {
     bool operator==(const ChampsExercice&) const = default;
 };
 
-// Ten additions of two signed integers in -49..49, judged one by one.
+// Ten additions of two signed integers in -49..49, judged one by one. Whoever follows it, if
+// anyone, is told of each question and each counted answer.
 class Exercice {
 public:
     using Horloge = std::function<HeureDuJour()>;
 
-    Exercice(OperationsFenetre& fenetre, Horloge horloge);
+    Exercice(OperationsFenetre& fenetre, Horloge horloge, Suivi* suivi = nullptr);
 
     void Demarrer();
+    // Goes on with an exercise left where the text says (TexteReprise); with a text that is not
+    // one, does nothing and says so.
+    bool Reprendre(std::string_view texte);
     void NouveauCalcul();
     void Verifier();
 
@@ -59,6 +64,7 @@ private:
 
     OperationsFenetre& fenetre;
     Horloge horloge;
+    Suivi* suivi;
     Hasard hasard;
     ChampsExercice champs;
 };

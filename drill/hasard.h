@@ -19,6 +19,8 @@ HeureDuJour HeureUTC();
 class Hasard {
 public:
     void Semer(const HeureDuJour& heure);
+    // Goes on from a state it had before.
+    void Reprendre(std::uint32_t etatRepris) { etat = etatRepris; }
     std::uint32_t TirerNombre(std::uint32_t borne);
     std::uint32_t Etat() const { return etat; }
 
