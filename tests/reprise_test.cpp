@@ -57,7 +57,11 @@ private:
 };
 
 struct Partie {
-    explicit Partie(HeureDuJour heure) : exercice(fenetre, [heure] { return heure; }, &suivi) {}
+    explicit Partie(HeureDuJour heure)
+        : exercice(
+              fenetre, [heure] { return heure; }, &suivi)
+    {
+    }
 
     void Repondre(std::string texte)
     {
@@ -134,8 +138,8 @@ TEST(Exercice, TellsItsFollowerEachQuestionAskedAndEachAnswerCounted)
         const bool juste = numero % 3 != 0;
         const std::int32_t somme = partie.Somme();
         // Right answers with leading zeros: the number read is told, not the text.
-        const std::string zeros = somme < 0 ? "-00" + std::to_string(-somme)
-                                            : "  +00" + std::to_string(somme);
+        const std::string zeros =
+            somme < 0 ? "-00" + std::to_string(-somme) : "  +00" + std::to_string(somme);
         partie.Repondre(juste ? zeros : std::to_string(somme - 7));
         justes += juste;
         poses.emplace_back(partie.exercice.Champs().Entier1, partie.exercice.Champs().Entier2);
@@ -145,9 +149,9 @@ TEST(Exercice, TellsItsFollowerEachQuestionAskedAndEachAnswerCounted)
         const auto [e1, e2] = poses[numero - 1];
         const std::optional<Reprise> suite =
             numero < 10 ? std::optional(partie.suivi.Questions.at(numero).Depuis) : std::nullopt;
-        EXPECT_EQ(r, (ReponseComptee{std::uint8_t(numero), e1, e2, juste ? somme : somme - 7,
-                                     somme, juste, std::uint8_t(justes),
-                                     std::uint8_t(justes * 10), suite}))
+        EXPECT_EQ(r,
+                  (ReponseComptee{std::uint8_t(numero), e1, e2, juste ? somme : somme - 7, somme,
+                                  juste, std::uint8_t(justes), std::uint8_t(justes * 10), suite}))
             << "answer " << numero;
         // Told as soon as it is counted, before its verdict is shown: two warnings a question.
         EXPECT_EQ(partie.suivi.MessagesAvantReponse.back(), std::size_t(3 * numero - 1));
