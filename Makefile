@@ -21,7 +21,7 @@ ARM64_BUILD = $(BUILD)-arm64
 WEB_BUILD = $(BUILD)-web
 
 .PHONY: all setup setup-croise setup-web setup-tout configure build run test sanitizers test-sanitizers \
-	fuzz-build test-fuzz fuzz bench paquet windows test-windows arm64 test-arm64 paquet-arm64 web test-web \
+	fuzz-build test-fuzz fuzz bench paquet windows test-windows arm64 test-arm64 paquet-arm64 web scorm test-web \
 	clean
 
 all: build
@@ -98,6 +98,10 @@ web: setup-web
 	@$(call configurer,web,$(WEB_BUILD))
 	@cmake --build $(WEB_BUILD) -j $(JOBS)
 	@echo "$(WEB_BUILD)/kaldun.html: $$(wc -c < $(WEB_BUILD)/kaldun.html) bytes"
+
+# The page as a SCORM package for Moodle or an ENT, beside it.
+scorm: web
+	@echo "$(WEB_BUILD)/kaldun-scorm.zip: $$(wc -c < $(WEB_BUILD)/kaldun-scorm.zip) bytes"
 
 test-web: build web
 	@ctest --preset web -j $(JOBS)

@@ -1,12 +1,15 @@
 // The web page against its yardstick, the same window with its operands written in and no
 // WebAssembly: time from navigation to the first question painted, in headless Chromium, the
-// two pages alternating after a warm-up; then the page's size and its WebAssembly's. Rows of
-// the same table as comparer.py.
+// two pages alternating after a warm-up; then the page's size and its WebAssembly's; then the
+// answer, Enter to its verdict box drawn, with a school's platform (scorm-again, each commit a
+// synchronous request answered after 100 ms, as Moodle's can take) and without. Rows of the same
+// table as comparer.py.
 // Usage: node bench/comparer_web.mjs WEB_BUILD_DIRECTORY [RUNS]
 import {readFileSync, statSync} from 'node:fs';
 import {resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {lancer} from '../tests/web/navigateur.mjs';
+import * as N from '../tests/web/navigateur.mjs';
+import * as P from '../tests/web/plateforme.mjs';
 
 const construction = resolve(process.argv[2] ?? 'build-web');
 const essais = Number(process.argv[3] ?? 60);
@@ -61,7 +64,7 @@ const ligne = (mesure, a, b, unite, [bas, haut] = []) =>
   `${b === undefined ? ''.padStart(5) : (a / b).toFixed(2).padStart(5)} |` +
   (bas === undefined ? '' : ` ${bas.toFixed(2)} to ${haut.toFixed(2)} |`);
 
-const navigateur = await lancer();
+const navigateur = await N.lancer();
 const series = {kaldun: [], temoin: []};
 try {
   for (const chemin of Object.values(pages)) {
@@ -76,6 +79,73 @@ try {
   await navigateur.close();
 }
 
+// Runs in the page, or the frame it is in, before its own scripts: when Enter goes down, and
+// when the frame that draws the next box begins. The page's own work queued for after that frame
+// (a report to the platform) comes after it.
+function chronometrer() {
+  addEventListener('keydown', (e) => {
+    if (e.key === 'Enter')
+      globalThis.kaldunEntree = performance.now();
+  }, true);
+  new MutationObserver((changements) => {
+    if (changements.some((c) => [...c.addedNodes].some((n) => n.localName === 'dialog'))) {
+      requestAnimationFrame(() => {
+        globalThis.kaldunBoite = performance.now();
+      });
+    }
+  }).observe(document, {childList: true, subtree: true});
+}
+
+// One answer, from Enter to its box drawn; the box is then closed.
+async function repondre(page) {
+  const somme = await N.somme(page);
+  await page.$eval('#EditSaisieEleve', (e, texte) => {
+    globalThis.kaldunBoite = undefined;
+    e.value = texte;
+    e.focus();
+  }, `${somme}`);
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => globalThis.kaldunBoite !== undefined);
+  const temps = await page.evaluate(() => globalThis.kaldunBoite - globalThis.kaldunEntree);
+  await N.fermer(page, () => page.keyboard.press('Enter'));
+  return temps;
+}
+
+// The page alone or in the platform, opened anew every nine answers, before the last.
+async function ouvrirReponses(navigateur, serveur, avecPlateforme) {
+  const onglet = await navigateur.newPage();
+  await onglet.evaluateOnNewDocument(chronometrer);
+  if (!avecPlateforme) {
+    const adresse = pathToFileURL(pages.kaldun).href;
+    return {onglet, page: await N.ouvrir(navigateur, {page: onglet, adresse})};
+  }
+  return {onglet, ...await P.ouvrirDans(navigateur, serveur, {onglet, commit: '/commit'})};
+}
+
+const reponses = {seule: [], plateforme: []};
+const serveur = await P.servir({attente: 100, page: pages.kaldun});
+const navigateurReponses = await N.lancer();
+try {
+  const ouverts = {};
+  for (let i = 0; i < essais + 3; ++i) {
+    for (const cote of Object.keys(reponses)) {
+      if (i % 9 === 0) {
+        await ouverts[cote]?.onglet.close();
+        ouverts[cote] = await ouvrirReponses(navigateurReponses, serveur, cote === 'plateforme');
+      }
+      // A tab behind another draws no frame.
+      await ouverts[cote].onglet.bringToFront();
+      const temps = await repondre(ouverts[cote].page);
+      // The first three of each are warm-up.
+      if (i >= 3)
+        reponses[cote].push(temps);
+    }
+  }
+} finally {
+  await navigateurReponses.close();
+  await serveur.fermer();
+}
+
 const html = readFileSync(pages.kaldun, 'latin1');
 const wasm = /<script id="noyau" type="application\/wasm;base64">([A-Za-z0-9+/=]+)</.exec(html);
 console.log(ligne('web: navigation to first question painted', mediane(series.kaldun),
@@ -84,4 +154,8 @@ console.log(ligne('web: kaldun.html against the yardstick page', statSync(pages.
                   statSync(pages.temoin).size / 1024, 'KiB'));
 console.log(ligne('web: its WebAssembly', Buffer.from(wasm[1], 'base64').length / 1024, undefined,
                   'KiB'));
-console.log(`\n${essais} loads of each page in headless Chromium, alternating, after 3 of warm-up.`);
+console.log(ligne('web: Enter to the box drawn, in a platform and alone',
+                  mediane(reponses.plateforme), mediane(reponses.seule), 'ms',
+                  intervalle(reponses.plateforme, reponses.seule)));
+console.log(`\n${essais} loads of each page in headless Chromium, alternating, after 3 of warm-up;`);
+console.log(`${essais} answers in each, alternating, after 3 of warm-up.`);

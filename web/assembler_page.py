@@ -4,9 +4,10 @@ designed places, sizes, colours, bevels and font heights from the form's layout,
 style and script, the design's face as a WOFF2 subset, and the core: emcc's script and its
 WebAssembly, which the page hands it.
 
-Usage: assembler_page.py page LAYOUT TEMPLATE STYLE SCRIPT ICON FACE FACE_LICENCE VERSION OUTPUT
-                         CORE_SCRIPT CORE_WASM
-       assembler_page.py temoin LAYOUT TEMPLATE STYLE SCRIPT ICON FACE FACE_LICENCE VERSION OUTPUT
+Usage: assembler_page.py page LAYOUT TEMPLATE STYLE SCRIPT PLATFORM_SCRIPT ICON FACE FACE_LICENCE
+                         VERSION OUTPUT CORE_SCRIPT CORE_WASM
+       assembler_page.py temoin LAYOUT TEMPLATE STYLE SCRIPT PLATFORM_SCRIPT ICON FACE FACE_LICENCE
+                         VERSION OUTPUT
 
 `temoin` writes the benchmark's yardstick: the same page with its operands written in and no
 script at all.
@@ -162,12 +163,12 @@ def licence_face(chemin):
 
 
 def main():
-    (mode, disposition, modele, feuille, script, icone, chemin_face, chemin_licence, version,
-     sortie) = sys.argv[1:11]
+    (mode, disposition, modele, feuille, script, script_plateforme, icone, chemin_face,
+     chemin_licence, version, sortie) = sys.argv[1:12]
     temoin = mode == "temoin"
     donnees_noyau = noyau = ""
     if not temoin:
-        script_noyau, wasm = sys.argv[11:13]
+        script_noyau, wasm = sys.argv[12:14]
         with open(wasm, "rb") as f:
             # Data the browser does not run: the page decodes it for the core.
             donnees_noyau = '<script id="noyau" type="application/wasm;base64">%s</script>' % (
@@ -180,8 +181,11 @@ def main():
     balisage, style_controles = controles(forme, temoin)
     with open(feuille, encoding="utf-8") as f:
         style = f.read()
-    with open(script, encoding="utf-8") as f:
-        code = f.read()
+    # The platform's part first: the page's script uses it.
+    code = ""
+    for chemin in (script_plateforme, script):
+        with open(chemin, encoding="utf-8") as f:
+            code += f.read()
     with open(modele, encoding="utf-8") as f:
         page = f.read()
     remplacements = {

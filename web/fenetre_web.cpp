@@ -1,4 +1,6 @@
 #include "exercice.h"
+#include "reprise.h"
+#include "texte_nombre.h"
 
 #include <emscripten.h>
 
@@ -6,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// The window's operations carried out by the page (web/page.js, Module.fenetre), and the form's
-// handlers the page calls. Texts cross as UTF-8 with their length.
+// The window's operations carried out by the page (web/page.js, Module.fenetre), what the page
+// is told for a school's platform (Module.suivi), and the form's handlers the page calls. Texts
+// cross as UTF-8 with their length.
 
 namespace {
 
@@ -38,6 +41,28 @@ EM_ASYNC_JS(void, PageAfficherMessage,
 EM_JS(void, PageDonnerFocusSaisie, (), { Module.fenetre.donnerFocusSaisie(); });
 
 EM_JS(void, PageFermer, (), { Module.fenetre.fermer(); });
+
+// Where the platform says the exercise was left, whatever it is: read whole, as an answer is.
+EM_JS(std::size_t, PageLongueurReprise, (), {
+    return lengthBytesUTF8(Module.fenetre.reprise());
+});
+
+EM_JS(void, PageCopierReprise, (char* destination, std::size_t taille), {
+    stringToUTF8(Module.fenetre.reprise(), destination, taille + 1);
+});
+
+EM_JS(void, PageQuestionPosee,
+      (int numero, const char* entier1, const char* entier2, const char* depuis), {
+    Module.suivi.questionPosee(numero, UTF8ToString(entier1), UTF8ToString(entier2),
+                               UTF8ToString(depuis));
+});
+
+EM_JS(void, PageReponseJugee,
+      (int numero, const char* entier1, const char* entier2, int reponse, int somme, int juste,
+       int pourcentage, const char* suite), {
+    Module.suivi.reponseJugee(numero, UTF8ToString(entier1), UTF8ToString(entier2), reponse,
+                              somme, juste !== 0, pourcentage, suite ? UTF8ToString(suite) : null);
+});
 
 class FenetreWeb final : public OperationsFenetre {
 public:
@@ -73,7 +98,28 @@ public:
     void Fermer() override { PageFermer(); }
 };
 
+// The operands go as the window shows them, the place to go on from as TexteReprise writes it.
+class SuiviWeb final : public Suivi {
+public:
+    void QuestionPosee(const Question& question) override
+    {
+        PageQuestionPosee(question.Numero, TexteOperande(question.Entier1).c_str(),
+                          TexteOperande(question.Entier2).c_str(),
+                          TexteReprise(question.Depuis).c_str());
+    }
+
+    void ReponseJugee(const ReponseComptee& reponse) override
+    {
+        const std::string suite = reponse.Suite ? TexteReprise(*reponse.Suite) : std::string();
+        PageReponseJugee(reponse.Numero, TexteOperande(reponse.Entier1).c_str(),
+                         TexteOperande(reponse.Entier2).c_str(), reponse.Reponse, reponse.Somme,
+                         reponse.Juste, reponse.Pourcentage,
+                         reponse.Suite ? suite.c_str() : nullptr);
+    }
+};
+
 FenetreWeb fenetre;
+SuiviWeb suivi;
 std::optional<Exercice> exercice;
 
 } // namespace
@@ -83,8 +129,21 @@ extern "C" {
 // A new exercise, as a new window starts one: fresh fields, draws seeded from the clock.
 EMSCRIPTEN_KEEPALIVE void FormCreate()
 {
-    exercice.emplace(fenetre, HeureUTC);
+    exercice.emplace(fenetre, HeureUTC, &suivi);
     exercice->Demarrer();
+}
+
+// The exercise a platform says was left, gone on with; if what it says is not one, a new
+// exercise. Returns whether it went on.
+EMSCRIPTEN_KEEPALIVE int FormReprendre()
+{
+    std::string texte(PageLongueurReprise(), '\0');
+    PageCopierReprise(texte.data(), texte.size());
+    exercice.emplace(fenetre, HeureUTC, &suivi);
+    if (exercice->Reprendre(texte))
+        return 1;
+    exercice->Demarrer();
+    return 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void BoutonVerificationClick()

@@ -11,6 +11,16 @@ var Module = (() => {
   const place = $('place');
   const modeleBoite = $('modele-boite');
 
+  // A school's platform the page is shown by, if any, and the line that says what it made of
+  // the result.
+  const ligne = $('plateforme');
+  const plateforme = Plateforme.trouver((texte) => {
+    ligne.textContent = texte;
+    ligne.hidden = false;
+  });
+  // Where the platform says the exercise was left, for the core to read.
+  let reprise = '';
+
   // Captions are painted, and the question given to readers, once the core has finished what it
   // was doing: the question drawn after the tenth answer, blanked at once, is never seen or told.
   const panneaux = ['PanelEntier1', 'PanelEntier2', 'PanelNote'];
@@ -107,6 +117,7 @@ var Module = (() => {
     boite.show();
     boite.focus();
     place.inert = true;
+    plateforme?.boiteOuverte();
   }
 
   function montrerBoite(genre, titre, texte) {
@@ -200,8 +211,17 @@ var Module = (() => {
     termine = true;
     saisie.disabled = true;
     bouton.hidden = true;
-    nouvelExercice.hidden = false;
-    donnerFocus(nouvelExercice, false);
+    if (!plateforme?.active) {
+      nouvelExercice.hidden = false;
+      donnerFocus(nouvelExercice, false);
+      return;
+    }
+    // Inside a platform a new attempt is the platform's to give: the page says where the result
+    // went, once the last box has gone.
+    setTimeout(() => {
+      plateforme.terminer();
+      ligne.focus({preventScroll: true});
+    });
   }
 
   function commencer() {
@@ -245,6 +265,9 @@ var Module = (() => {
     place.style.width = k < 1 ? `${cadre.offsetWidth * k}px` : '';
     place.style.height = k < 1 ? `${cadre.offsetHeight * k}px` : '';
   }
+  // Leaving before the end, the platform keeps where to take the exercise up.
+  addEventListener('pagehide', () => plateforme?.quitter());
+
   addEventListener('resize', ajuster);
   tactile.addEventListener('change', ajuster);
   // Measured once the page is parsed and its exercise started, rather than halfway through.
@@ -285,10 +308,21 @@ var Module = (() => {
         donnerFocus(saisie, actuel !== saisie);
       },
       fermer: terminer,
+      reprise: () => reprise,
     },
-    // The window is built: the exercise starts, as when the form is created.
+    // What the core is told to tell a school's platform.
+    suivi: {
+      questionPosee: (...question) => plateforme?.questionPosee(...question),
+      reponseJugee: (...reponse) => plateforme?.reponseJugee(...reponse),
+    },
+    // The window is built: the exercise starts, as when the form is created, or goes on where a
+    // platform says the pupil left it.
     onRuntimeInitialized() {
-      Module._FormCreate();
+      reprise = plateforme?.commencer() ?? '';
+      if (reprise)
+        Module._FormReprendre();
+      else
+        Module._FormCreate();
     },
   };
 })();

@@ -3,7 +3,7 @@
 // a pupil sees them. The browser is named by KALDUN_NAVIGATEUR (chromium or firefox), the page by
 // KALDUN_PAGE, the native core's draws by KALDUN_TIRAGES (tests/tirages of the native build).
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
@@ -36,7 +36,7 @@ export function tirages(millisecondes, nombre) {
 // in the home of whoever runs the tests.
 export async function lancer() {
   const profil = mkdtempSync(join(tmpdir(), `kaldun-${NAVIGATEUR}-`));
-  const env = {...process.env, HOME: profil, XDG_CONFIG_HOME: join(profil, 'config'),
+  const env = {...process.env, TZ: 'UTC', HOME: profil, XDG_CONFIG_HOME: join(profil, 'config'),
                XDG_CACHE_HOME: join(profil, 'cache'), XDG_DATA_HOME: join(profil, 'donnees')};
   const options = NAVIGATEUR === 'firefox'
     ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', userDataDir: join(profil, 'profil'),
@@ -89,9 +89,6 @@ function horlogeFigee(instant) {
 
 const JOUR = Date.UTC(2026, 2, 1);
 
-// Counts the boxes closed, as the WebKit test does too.
-const COMPTER_FERMETURES = readFileSync(new URL('compter-fermetures.js', import.meta.url), 'utf8');
-
 export async function reglerHorloge(page, millisecondes) {
   await page.evaluate((instant) => {
     Date.instant = instant;
@@ -100,18 +97,27 @@ export async function reglerHorloge(page, millisecondes) {
 
 // Opens the page in a new tab, its clock frozen at that millisecond of a day if one is given,
 // and waits for the first question.
+// What a tab needs before the page loads in it: its clock frozen at that millisecond of a day.
+export async function preparer(page, millisecondes) {
+  if (millisecondes !== undefined)
+    await page.evaluateOnNewDocument(horlogeFigee, JOUR + millisecondes);
+}
+
+// Waits until the page shows its first question, the focus in the answer box.
+export async function premiereQuestion(page) {
+  await page.waitForFunction(() => document.getElementById('PanelEntier1')?.textContent &&
+                             document.activeElement?.id === 'EditSaisieEleve');
+}
+
 export async function ouvrir(navigateur, {millisecondes, largeur = 800, hauteur = 600,
                                           echelle = 1, mobile = false, page,
                                           adresse = PAGE} = {}) {
   page ??= await navigateur.newPage();
   await page.setViewport({width: largeur, height: hauteur, deviceScaleFactor: echelle,
                           isMobile: mobile, hasTouch: mobile});
-  if (millisecondes !== undefined)
-    await page.evaluateOnNewDocument(horlogeFigee, JOUR + millisecondes);
-  await page.evaluateOnNewDocument(COMPTER_FERMETURES);
+  await preparer(page, millisecondes);
   await page.goto(adresse);
-  await page.waitForFunction(() => document.getElementById('PanelEntier1').textContent !== '' &&
-                             document.activeElement?.id === 'EditSaisieEleve');
+  await premiereQuestion(page);
   return page;
 }
 
@@ -154,12 +160,12 @@ export async function lireBoite(page) {
   }));
 }
 
-// Does what closes the open box and waits until it is closed.
+// Does what closes the open box and waits until it is closed: hidden, before it leaves the
+// page, or gone at once. The next box may already be open (the end follows the tenth verdict).
 export async function fermer(page, action) {
-  await page.waitForSelector(BOITE);
-  const avant = await page.evaluate(() => globalThis.kaldunFermetures);
+  const boite = await page.waitForSelector(BOITE);
   await action();
-  await page.waitForFunction((n) => globalThis.kaldunFermetures > n, {}, avant);
+  await page.waitForFunction((b) => !b.isConnected || b.classList.contains('partie'), {}, boite);
 }
 
 // Waits until the last box has left the page, a moment after it was closed.

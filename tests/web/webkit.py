@@ -14,6 +14,7 @@ import warnings
 
 from selenium import webdriver
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
@@ -30,11 +31,6 @@ SAISIE_INCORRECTE = "     Saisie incorrecte.     \n\n     RECOMMENCE."
 CALCUL_EXACT = "   Calcul exact !  "
 EXERCICE_TERMINE = "    Exercice terminé !    "
 
-# Counts the boxes closed, so that a case can wait for one to close even when the next one
-# opens at once.
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "compter-fermetures.js"),
-          encoding="utf-8") as f:
-    COMPTER_FERMETURES = f.read()
 # The box on show: one that is leaving the page is hidden already.
 BOITE = "#boite[open]:not(.partie)"
 
@@ -78,7 +74,6 @@ class WebKit(unittest.TestCase):
         self.navigateur.get(PAGE)
         self.attendre(lambda: self.focus() == "EditSaisieEleve" and self.question()[0],
                       "no first question with the focus in the answer box")
-        self.script(COMPTER_FERMETURES)
 
     def focus(self):
         return self.script("return document.activeElement && document.activeElement.id")
@@ -116,10 +111,17 @@ class WebKit(unittest.TestCase):
                     document.activeElement.id]""", BOITE)
         signe = "signe-avertissement" if titre == "Avertissement" else "signe-information"
         self.assertEqual(lu, [titre, [signe], texte, ["OK"], "boite"])
-        avant = self.script("return window.kaldunFermetures")
+        # Closed when hidden, before it leaves the page, or gone at once: the next box may
+        # already be open (the end follows the tenth verdict).
+        boite = self.navigateur.find_element(By.CSS_SELECTOR, BOITE)
         self.touche(touche)
-        self.attendre(lambda: self.script("return window.kaldunFermetures") > avant,
-                      "the box did not close")
+
+        def fermee():
+            try:
+                return self.script("return arguments[0].classList.contains('partie')", boite)
+            except StaleElementReferenceException:
+                return True
+        self.attendre(fermee, "the box did not close")
 
     def lignes(self, selecteur):
         """How many lines an element's text is laid out in."""
@@ -224,8 +226,7 @@ class WebKit(unittest.TestCase):
                 self.assertEqual(defilement, 0, mesures)
                 self.assertTrue(0 <= gauche and droite <= largeur and droite - gauche > 300,
                                 mesures)
-                self.script(COMPTER_FERMETURES)
-                # The frame takes the keys once the pupil has tapped into it.
+                        # The frame takes the keys once the pupil has tapped into it.
                 self.navigateur.find_element(By.ID, "EditSaisieEleve").click()
                 self.taper("x")
                 self.touche(Keys.ENTER)

@@ -1,0 +1,88 @@
+// A school's platform for the page's tests and its benchmark: a web server of the test's own on
+// this machine serving the platform's page (hote.html, with scorm-again's run-time), the
+// exercise's page and a commit address that answers as Moodle's does, after a while if asked.
+import {readFileSync} from 'node:fs';
+import {createServer} from 'node:http';
+import {createRequire} from 'node:module';
+import {fileURLToPath} from 'node:url';
+import * as N from './navigateur.mjs';
+
+const RUNTIME = createRequire(import.meta.url).resolve('scorm-again/scorm12');
+
+export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
+  const fichiers = {
+    '/hote.html': [new URL('hote.html', import.meta.url), 'text/html; charset=utf-8'],
+    '/scorm12.js': [RUNTIME, 'text/javascript; charset=utf-8'],
+    '/kaldun.html': [page, 'text/html; charset=utf-8'],
+  };
+  const serveur = createServer((demande, reponse) => {
+    const chemin = new URL(demande.url, 'http://localhost').pathname;
+    if (chemin === '/commit') {
+      demande.resume();
+      demande.on('end', () => setTimeout(() => {
+        reponse.writeHead(200, {'Content-Type': 'application/json'});
+        reponse.end('{"result": true, "errorCode": 0}');
+      }, attente));
+      return;
+    }
+    const fichier = fichiers[chemin];
+    if (!fichier) {
+      reponse.writeHead(404);
+      reponse.end();
+      return;
+    }
+    reponse.writeHead(200, {'Content-Type': fichier[1]});
+    reponse.end(readFileSync(fichier[0]));
+  });
+  await new Promise((fin) => serveur.listen(0, '127.0.0.1', fin));
+  return {
+    adresse: `http://127.0.0.1:${serveur.address().port}`,
+    fermer: () => new Promise((fin) => serveur.close(fin)),
+  };
+}
+
+// The exercise's page as the test drives it, in a frame or a window: what the helpers of
+// navigateur.mjs use of a tab, the keyboard being the tab's.
+function vue(cible, onglet) {
+  const vers = (nom) => cible[nom].bind(cible);
+  return {
+    $: vers('$'), $eval: vers('$eval'), $$eval: vers('$$eval'), evaluate: vers('evaluate'),
+    waitForFunction: vers('waitForFunction'), waitForSelector: vers('waitForSelector'),
+    keyboard: onglet.keyboard, cible,
+  };
+}
+
+// Opens the platform with these settings (hote.html) and the page in it, its clock frozen at
+// that millisecond of the day if one is given, in a new tab or the one given; returns the
+// platform's tab and the page.
+export async function ouvrirDans(navigateur, serveur, {millisecondes, onglet, ...reglages} = {}) {
+  const hote = onglet ?? await navigateur.newPage();
+  await hote.setViewport({width: 1000, height: 800});
+  await N.preparer(hote, millisecondes);
+  const adresse = `${serveur.adresse}/hote.html#${encodeURIComponent(JSON.stringify(reglages))}`;
+  if (reglages.fenetre) {
+    const ouverte = new Promise((fin) => hote.once('popup', fin));
+    await hote.goto(adresse);
+    const fenetre = await ouverte;
+    await N.preparer(fenetre, millisecondes);
+    await hote.evaluate(() => {
+      window.kaldunFenetre.location.href = '/kaldun.html';
+    });
+    await fenetre.waitForFunction(() => location.pathname === '/kaldun.html');
+    await N.premiereQuestion(fenetre);
+    return {hote, page: vue(fenetre, fenetre)};
+  }
+  await hote.goto(adresse);
+  const cadre = await (await hote.waitForSelector('#cadre')).contentFrame();
+  await cadre.waitForFunction(() => document.getElementById('PanelEntier1')?.textContent);
+  // The pupil clicks into the frame, as into any activity.
+  await cadre.click('#EditSaisieEleve');
+  await N.premiereQuestion(cadre);
+  return {hote, page: vue(cadre, hote)};
+}
+
+// What the platform holds: every call the page made, the data model at each commit, and now.
+export async function releve(hote) {
+  return hote.evaluate(() => ({appels: window.kaldunAppels, commits: window.kaldunCommits,
+                               cmi: window.API.renderCommitCMI(true).cmi}));
+}
