@@ -3,7 +3,16 @@
 # shown only when it fails.
 JOBS ?= $(shell nproc)
 WERROR = $(if $(CI),-DKALDUN_WERROR=ON)
-configurer = cmake --preset $(1) $(WERROR) > $(2).configure.log || (cat $(2).configure.log; exit 1)
+# SANS_TESTS=1 builds only what a school gets, as the second build of a release is.
+TESTS = $(if $(SANS_TESTS),-DBUILD_TESTING=OFF)
+configurer = cmake --preset $(1) $(WERROR) $(TESTS) > $(2).configure.log || (cat $(2).configure.log; exit 1)
+
+# What is built is dated with the last commit (SOURCE_DATE_EPOCH, read by CPack, Qt's rcc and
+# the package scripts), so that the same source makes the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git -C $(CURDIR) log -1 --format=%ct 2>/dev/null)
+ifneq ($(SOURCE_DATE_EPOCH),)
+export SOURCE_DATE_EPOCH
+endif
 
 BUILD = build
 # The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
@@ -19,10 +28,12 @@ ARM64_BUILD = $(BUILD)-arm64
 # In a browser: the core in WebAssembly with the page's face, one file, kaldun.html, played in
 # Chromium, Firefox and WebKit; its draws are checked against the native build's.
 WEB_BUILD = $(BUILD)-web
+# A release: every file a school takes, in one folder, with its checksums and a guide.
+DIST = dist
 
 .PHONY: all setup setup-croise setup-web setup-tout configure build run test sanitizers test-sanitizers \
 	fuzz-build test-fuzz fuzz bench paquet windows test-windows arm64 test-arm64 paquet-arm64 web scorm test-web \
-	clean
+	dist test-dist setup-npm clean
 
 all: build
 
@@ -35,8 +46,11 @@ setup-croise:
 setup-web:
 	@scripts/setup web
 
+setup-npm:
+	@scripts/setup web npm
+
 setup-tout:
-	@scripts/setup croise web
+	@scripts/setup croise web npm dist
 
 configure: setup
 	@$(call configurer,release,$(BUILD))
@@ -49,7 +63,7 @@ run: build
 
 test: setup-tout build
 	@ctest --preset release -j $(JOBS)
-	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows test-web
+	@$(MAKE) --no-print-directory test-sanitizers test-fuzz test-arm64 test-windows test-web test-dist
 
 sanitizers: setup
 	@$(call configurer,sanitizers,$(ASAN_BUILD))
@@ -69,14 +83,15 @@ test-fuzz: fuzz-build
 fuzz: fuzz-build
 	@scripts/fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-bench: build web
+bench: setup-npm build web
 	@cmake --build $(BUILD) --target outils_bench -j $(JOBS)
 	@python3 bench/comparer.py $(BUILD)
 	@cmake --build $(WEB_BUILD) --target temoin_web
 	@node bench/comparer_web.mjs $(WEB_BUILD)
 
+# Packages made under the usual umask, whatever the caller's.
 paquet: build
-	@cd $(BUILD) && cpack
+	@cd $(BUILD) && umask 022 && cpack
 
 # The windows preset finds Qt for Windows through KALDUN_QT_WINDOWS.
 windows: setup-croise
@@ -92,7 +107,7 @@ test-arm64: arm64
 	@ctest --preset arm64 -j $(JOBS)
 
 paquet-arm64: arm64
-	@cd $(ARM64_BUILD) && cpack
+	@cd $(ARM64_BUILD) && umask 022 && cpack
 
 web: setup-web
 	@$(call configurer,web,$(WEB_BUILD))
@@ -103,7 +118,7 @@ web: setup-web
 scorm: web
 	@echo "$(WEB_BUILD)/kaldun-scorm.zip: $$(wc -c < $(WEB_BUILD)/kaldun-scorm.zip) bytes"
 
-test-web: build web
+test-web: setup-npm build web
 	@ctest --preset web -j $(JOBS)
 
 # Each run in a fresh Wine prefix.
@@ -111,7 +126,15 @@ test-windows: windows
 	@rm -rf $(WINDOWS_BUILD)/wine $(WINDOWS_BUILD)/wine.verrou
 	@ctest --preset windows -j $(JOBS)
 
+dist: paquet paquet-arm64 windows scorm
+	@scripts/dist $(DIST) $(BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) "$$(scripts/qt-windows)"
+
+# The release checked, then made again from a clone of the last commit elsewhere, at another
+# time, in another zone and language, under another umask: every file must be the same.
+test-dist: dist
+	@/usr/bin/python3 tests/dist/verifier_dist.py $(DIST)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) \
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) $(DIST) \
 		$(BUILD).configure.log $(ASAN_BUILD).configure.log $(FUZZ_BUILD).configure.log \
 		$(WINDOWS_BUILD).configure.log $(ARM64_BUILD).configure.log $(WEB_BUILD).configure.log

@@ -5,6 +5,7 @@ bytes from two builds.
 
 Usage: paquet_scorm.py PACKAGER PAGE PACKAGE ID VERSION [unittest arguments]
 """
+import calendar
 import os
 import subprocess
 import sys
@@ -60,20 +61,27 @@ class PaquetScorm(unittest.TestCase):
             self.assertEqual(self.paquet.read("kaldun.html"), f.read())
 
     def test_same_bytes_from_two_builds(self):
+        # Every member dated alike: with the build's SOURCE_DATE_EPOCH, the last commit's.
+        [date] = {info.date_time for info in self.paquet.infolist()}
+        epoque = str(calendar.timegm(date + (0, 0, 0)))
+        if "SOURCE_DATE_EPOCH" in os.environ:
+            # A zip dates to the even second.
+            self.assertEqual(int(epoque), int(os.environ["SOURCE_DATE_EPOCH"]) // 2 * 2)
+        for info in self.paquet.infolist():
+            self.assertEqual(info.external_attr >> 16, 0o100644, info.filename)
         with tempfile.TemporaryDirectory() as dossier:
             # At another time of day, in another zone, under another mask.
             ancien = os.umask(0o077)
             try:
-                premier = empaqueter(os.path.join(dossier, "a.zip"), TZ="America/Montreal")
+                premier = empaqueter(os.path.join(dossier, "a.zip"), TZ="America/Montreal",
+                                     SOURCE_DATE_EPOCH=epoque)
             finally:
                 os.umask(ancien)
-            second = empaqueter(os.path.join(dossier, "b.zip"), TZ="Asia/Tokyo")
+            second = empaqueter(os.path.join(dossier, "b.zip"), TZ="Asia/Tokyo",
+                                SOURCE_DATE_EPOCH=epoque)
         with open(PAQUET, "rb") as f:
             self.assertEqual(premier, f.read())
         self.assertEqual(premier, second)
-        for info in self.paquet.infolist():
-            self.assertEqual(info.date_time, (1980, 1, 1, 0, 0, 0), info.filename)
-            self.assertEqual(info.external_attr >> 16, 0o100644, info.filename)
 
 
 if __name__ == "__main__":
