@@ -63,7 +63,7 @@ var Module = (() => {
   // says nothing, or stays in its browse mode where digits are its own commands; Chromium tells
   // it of both changes at once, the removal first, when they are made close together. So an
   // element that had the focus is hidden at once and leaves the page a moment later.
-  const DELAI_DE_RETRAIT = 200;
+  const DELAI_DE_RETRAIT = 500;
 
   function retirerPlusTard(element, retirer) {
     element.classList.add('partie');

@@ -94,14 +94,22 @@ class Dist(unittest.TestCase):
                 with open(a, "rb") as fa, open(b, "rb") as fb:
                     if fa.read() != fb.read():
                         differents.append(nom)
-            self.assertEqual(differents, [], "\n".join(self.ecarts(differents, autre)))
+            self.assertEqual(differents, [], "\n".join(self.ecarts(differents, autre, clone)))
 
-    def ecarts(self, noms, autre):
-        """What diffoscope says differs, file by file, shortened."""
+    def ecarts(self, noms, autre, clone):
+        """What diffoscope says differs, file by file, shortened. A package's program is stripped,
+        so that only its build id may show a difference in what was stripped: the programs as
+        linked are compared too."""
+        paires = []
         for nom in noms:
+            paires.append((os.path.join(self.dossier, nom), os.path.join(autre, nom)))
+            construction = {"amd64.deb": "build", "arm64.deb": "build-arm64"}.get(nom[-9:])
+            if construction:
+                programme = os.path.join(construction, "app", "kaldun")
+                paires.append((os.path.join(RACINE, programme), os.path.join(clone, programme)))
+        for a, b in paires:
             sortie = subprocess.run(
-                ["diffoscope", "--text", "-", "--max-report-size", "200000",
-                 os.path.join(self.dossier, nom), os.path.join(autre, nom)],
+                ["diffoscope", "--text", "-", "--max-report-size", "200000", a, b],
                 capture_output=True, text=True, timeout=600).stdout
             yield "\n".join(sortie.splitlines()[:120])
 

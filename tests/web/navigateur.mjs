@@ -127,7 +127,8 @@ async function legende(page, nom) {
 }
 
 export async function question(page) {
-  return [await legende(page, 'PanelEntier1'), await legende(page, 'PanelEntier2')];
+  return page.evaluate(() => ['PanelEntier1', 'PanelEntier2']
+    .map((nom) => document.getElementById(nom).textContent));
 }
 
 // The sum of the question on show, worked out from the operand panels.
