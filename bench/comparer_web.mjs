@@ -2,8 +2,8 @@
 // WebAssembly: time from navigation to the first question painted, in headless Chromium, the
 // two pages alternating after a warm-up; then the page's size and its WebAssembly's; then the
 // answer, Enter to its verdict box drawn, with a school's platform (scorm-again, each commit a
-// synchronous request answered after 100 ms, as Moodle's can take) and without. Rows of the same
-// table as comparer.py.
+// synchronous request answered after 100 ms, as Moodle's can take), in the same frame of the
+// same host without one, and alone. Rows of the same table as comparer.py.
 // Usage: node bench/comparer_web.mjs WEB_BUILD_DIRECTORY [RUNS]
 import {readFileSync, statSync} from 'node:fs';
 import {resolve} from 'node:path';
@@ -111,18 +111,20 @@ async function repondre(page) {
   return temps;
 }
 
-// The page alone or in the platform, opened anew every nine answers, before the last.
-async function ouvrirReponses(navigateur, serveur, avecPlateforme) {
+// The page in the platform, in the same frame of the same host with no platform, or alone,
+// opened anew every nine answers, before the last.
+async function ouvrirReponses(navigateur, serveur, cote) {
   const onglet = await navigateur.newPage();
   await onglet.evaluateOnNewDocument(chronometrer);
-  if (!avecPlateforme) {
+  if (cote === 'seule') {
     const adresse = pathToFileURL(pages.kaldun).href;
     return {onglet, page: await N.ouvrir(navigateur, {page: onglet, adresse})};
   }
-  return {onglet, ...await P.ouvrirDans(navigateur, serveur, {onglet, commit: '/commit'})};
+  const reglages = cote === 'plateforme' ? {commit: '/commit'} : {absente: true};
+  return {onglet, ...await P.ouvrirDans(navigateur, serveur, {onglet, ...reglages})};
 }
 
-const reponses = {seule: [], plateforme: []};
+const reponses = {seule: [], cadre: [], plateforme: []};
 const serveur = await P.servir({attente: 100, page: pages.kaldun});
 const navigateurReponses = await N.lancer();
 try {
@@ -131,7 +133,7 @@ try {
     for (const cote of Object.keys(reponses)) {
       if (i % 9 === 0) {
         await ouverts[cote]?.onglet.close();
-        ouverts[cote] = await ouvrirReponses(navigateurReponses, serveur, cote === 'plateforme');
+        ouverts[cote] = await ouvrirReponses(navigateurReponses, serveur, cote);
       }
       // A tab behind another draws no frame.
       await ouverts[cote].onglet.bringToFront();
@@ -154,7 +156,10 @@ console.log(ligne('web: kaldun.html against the yardstick page', statSync(pages.
                   statSync(pages.temoin).size / 1024, 'KiB'));
 console.log(ligne('web: its WebAssembly', Buffer.from(wasm[1], 'base64').length / 1024, undefined,
                   'KiB'));
-console.log(ligne('web: Enter to the box drawn, in a platform and alone',
+console.log(ligne('web: Enter to box drawn, platform vs same frame',
+                  mediane(reponses.plateforme), mediane(reponses.cadre), 'ms',
+                  intervalle(reponses.plateforme, reponses.cadre)));
+console.log(ligne('web: Enter to box drawn, platform vs page alone',
                   mediane(reponses.plateforme), mediane(reponses.seule), 'ms',
                   intervalle(reponses.plateforme, reponses.seule)));
 console.log(`\n${essais} loads of each page in headless Chromium, alternating, after 3 of warm-up;`);
