@@ -3,6 +3,7 @@
 // against a window that records everything, the rules are checked after every step.
 #include "exercice.h"
 
+#include "fenetre_temoin.h"
 #include "messages.h"
 #include "texte_nombre.h"
 
@@ -10,61 +11,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
 namespace {
-
-void Exiger(bool condition, const char* regle)
-{
-    if (!condition) {
-        std::fprintf(stderr, "broken: %s\n", regle);
-        std::abort();
-    }
-}
-
-class FenetreTemoin final : public OperationsFenetre {
-public:
-    std::array<std::string, 3> Legendes;
-    std::string Saisie;
-    int Avertissements = 0, Verdicts = 0, Fins = 0, Fermetures = 0;
-
-    void FixerLegende(Afficheur afficheur, std::string_view texte) override
-    {
-        Vivante();
-        Legendes[static_cast<int>(afficheur)] = texte;
-    }
-    void FixerSaisie(std::string_view texte) override
-    {
-        Vivante();
-        Saisie = texte;
-    }
-    std::string LireSaisie() const override
-    {
-        Vivante();
-        return Saisie;
-    }
-    void AfficherMessage(GenreMessage genre, std::string_view texte) override
-    {
-        Vivante();
-        if (genre == GenreMessage::Avertissement)
-            ++Avertissements;
-        else if (texte == MessageExerciceTermine)
-            ++Fins;
-        else
-            ++Verdicts;
-    }
-    void DonnerFocusSaisie() override { Vivante(); }
-    void Fermer() override
-    {
-        Vivante();
-        ++Fermetures;
-    }
-
-private:
-    void Vivante() const { Exiger(Fermetures == 0, "nothing reaches the window after the close"); }
-};
 
 const std::string_view Invalides[] = {"",
                                       " ",

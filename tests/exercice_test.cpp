@@ -1,4 +1,5 @@
 #include "exercice.h"
+#include "fenetre_enregistreuse.h"
 #include "messages.h"
 
 #include <algorithm>
@@ -7,39 +8,6 @@
 #include <vector>
 
 namespace {
-
-using Journal = std::vector<std::string>;
-
-// Records every window operation in order, as one line each.
-class FenetreEnregistreuse final : public OperationsFenetre {
-public:
-    std::string Saisie;
-    Journal Operations;
-    std::function<void(GenreMessage)> PendantMessage;
-
-    void FixerLegende(Afficheur afficheur, std::string_view texte) override
-    {
-        static const char* const noms[] = {"PanelEntier1", "PanelEntier2", "PanelNote"};
-        Operations.push_back(std::string(noms[static_cast<int>(afficheur)]) + "=" +
-                             std::string(texte));
-    }
-    void FixerSaisie(std::string_view texte) override
-    {
-        Saisie = texte;
-        Operations.push_back("saisie=" + Saisie);
-    }
-    std::string LireSaisie() const override { return Saisie; }
-    void AfficherMessage(GenreMessage genre, std::string_view texte) override
-    {
-        Operations.push_back(
-            (genre == GenreMessage::Avertissement ? "avertissement:" : "information:") +
-            std::string(texte));
-        if (PendantMessage)
-            PendantMessage(genre);
-    }
-    void DonnerFocusSaisie() override { Operations.push_back("focus"); }
-    void Fermer() override { Operations.push_back("fermer"); }
-};
 
 std::size_t NombreCaracteres(std::string_view utf8)
 {

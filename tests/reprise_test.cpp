@@ -1,4 +1,5 @@
 #include "exercice.h"
+#include "fenetre_enregistreuse.h"
 #include "messages.h"
 #include "reprise.h"
 
@@ -8,38 +9,12 @@
 
 namespace {
 
-// A window that types what it is told to and keeps what it shows.
-class FenetreMuette final : public OperationsFenetre {
-public:
-    std::string Saisie;
-    std::string Legendes[3];
-    std::vector<std::string> Messages;
-    int Operations = 0;
-
-    void FixerLegende(Afficheur afficheur, std::string_view texte) override
-    {
-        ++Operations;
-        Legendes[static_cast<int>(afficheur)] = texte;
-    }
-    void FixerSaisie(std::string_view texte) override
-    {
-        ++Operations;
-        Saisie = texte;
-    }
-    std::string LireSaisie() const override { return Saisie; }
-    void AfficherMessage(GenreMessage, std::string_view texte) override
-    {
-        ++Operations;
-        Messages.emplace_back(texte);
-    }
-    void DonnerFocusSaisie() override { ++Operations; }
-    void Fermer() override { ++Operations; }
-};
-
 // Keeps what the exercise tells it, and when: how many messages the window had shown then.
 class SuiviEnregistreur final : public Suivi {
 public:
-    explicit SuiviEnregistreur(const FenetreMuette& fenetreSuivie) : fenetre(fenetreSuivie) {}
+    explicit SuiviEnregistreur(const FenetreEnregistreuse& fenetreSuivie) : fenetre(fenetreSuivie)
+    {
+    }
 
     std::vector<Question> Questions;
     std::vector<ReponseComptee> Reponses;
@@ -53,7 +28,7 @@ public:
     }
 
 private:
-    const FenetreMuette& fenetre;
+    const FenetreEnregistreuse& fenetre;
 };
 
 struct Partie {
@@ -70,7 +45,7 @@ struct Partie {
     }
     std::int32_t Somme() const { return exercice.Champs().Entier1 + exercice.Champs().Entier2; }
 
-    FenetreMuette fenetre;
+    FenetreEnregistreuse fenetre;
     SuiviEnregistreur suivi{fenetre};
     Exercice exercice;
 };
@@ -206,7 +181,7 @@ TEST(Exercice, RefusedTakeUpLeavesTheWindowAlone)
     Partie partie({9, 0, 0, 0});
     for (const char* texte : {"", "v1;1;3;4", "v1;1;10;5", "n'importe quoi"}) {
         EXPECT_FALSE(partie.exercice.Reprendre(texte)) << texte;
-        EXPECT_EQ(partie.fenetre.Operations, 0) << texte;
+        EXPECT_TRUE(partie.fenetre.Operations.empty()) << texte;
         EXPECT_TRUE(partie.suivi.Questions.empty()) << texte;
     }
     partie.exercice.Demarrer();

@@ -22,13 +22,15 @@ EM_JS(void, PageFixerSaisie, (const char* texte, std::size_t longueur), {
     Module.fenetre.fixerSaisie(UTF8ToString(texte, longueur));
 });
 
-EM_JS(std::size_t, PageLongueurSaisie, (), {
-    return lengthBytesUTF8(Module.fenetre.lireSaisie());
+// A text the page gives when asked (Module.fenetre[source]()): the answer, or where a platform
+// says the exercise was left.
+EM_JS(std::size_t, PageLongueurTexte, (const char* source), {
+    return lengthBytesUTF8(Module.fenetre[UTF8ToString(source)]());
 });
 
-// Writes the answer and a terminating NUL: taille + 1 bytes.
-EM_JS(void, PageCopierSaisie, (char* destination, std::size_t taille), {
-    stringToUTF8(Module.fenetre.lireSaisie(), destination, taille + 1);
+// Writes the text and a terminating NUL: taille + 1 bytes.
+EM_JS(void, PageCopierTexte, (const char* source, char* destination, std::size_t taille), {
+    stringToUTF8(Module.fenetre[UTF8ToString(source)](), destination, taille + 1);
 });
 
 // Returns once the pupil has closed the box: the core waits in it, as in a modal box.
@@ -41,15 +43,6 @@ EM_ASYNC_JS(void, PageAfficherMessage,
 EM_JS(void, PageDonnerFocusSaisie, (), { Module.fenetre.donnerFocusSaisie(); });
 
 EM_JS(void, PageFermer, (), { Module.fenetre.fermer(); });
-
-// Where the platform says the exercise was left, whatever it is: read whole, as an answer is.
-EM_JS(std::size_t, PageLongueurReprise, (), {
-    return lengthBytesUTF8(Module.fenetre.reprise());
-});
-
-EM_JS(void, PageCopierReprise, (char* destination, std::size_t taille), {
-    stringToUTF8(Module.fenetre.reprise(), destination, taille + 1);
-});
 
 EM_JS(void, PageQuestionPosee,
       (int numero, const char* entier1, const char* entier2, const char* depuis), {
@@ -64,6 +57,14 @@ EM_JS(void, PageReponseJugee,
                               somme, juste !== 0, pourcentage, suite ? UTF8ToString(suite) : null);
 });
 
+// The text whole, every byte of it, a NUL included, so that nothing after one is overlooked.
+std::string LireTextePage(const char* source)
+{
+    std::string texte(PageLongueurTexte(source), '\0');
+    PageCopierTexte(source, texte.data(), texte.size());
+    return texte;
+}
+
 class FenetreWeb final : public OperationsFenetre {
 public:
     void FixerLegende(Afficheur afficheur, std::string_view texte) override
@@ -77,13 +78,7 @@ public:
         PageFixerSaisie(texte.data(), texte.size());
     }
 
-    // The answer keeps every byte, a NUL included, so that nothing after one is overlooked.
-    std::string LireSaisie() const override
-    {
-        std::string texte(PageLongueurSaisie(), '\0');
-        PageCopierSaisie(texte.data(), texte.size());
-        return texte;
-    }
+    std::string LireSaisie() const override { return LireTextePage("lireSaisie"); }
 
     void AfficherMessage(GenreMessage genre, std::string_view texte) override
     {
@@ -133,12 +128,11 @@ EMSCRIPTEN_KEEPALIVE void FormCreate()
     exercice->Demarrer();
 }
 
-// The exercise a platform says was left, gone on with; if what it says is not one, a new
-// exercise. Returns whether it went on.
+// The exercise a platform says was left, gone on with, read whole as an answer is; if what it
+// says is not one, a new exercise. Returns whether it went on.
 EMSCRIPTEN_KEEPALIVE int FormReprendre()
 {
-    std::string texte(PageLongueurReprise(), '\0');
-    PageCopierReprise(texte.data(), texte.size());
+    const std::string texte = LireTextePage("reprise");
     exercice.emplace(fenetre, HeureUTC, &suivi);
     if (exercice->Reprendre(texte))
         return 1;

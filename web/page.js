@@ -227,11 +227,11 @@ var Module = (() => {
   function commencer() {
     termine = false;
     legendes.PanelNote = '';
-    peindre();
     annoncerNote();
     saisie.disabled = false;
     Module._FormCreate();
-    // The first question is the answer box's description before the focus comes to it.
+    // The first question, and the score blanked, painted before the focus comes to the answer
+    // box: the question is its description.
     peindre();
     saisie.focus();
     bouton.hidden = false;

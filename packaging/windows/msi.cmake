@@ -22,8 +22,8 @@ if(DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${fichiers} COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND date -u -d @$ENV{SOURCE_DATE_EPOCH} "+%Y-%m-%d %H:%M:%S"
         OUTPUT_VARIABLE date OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-    set(env ${CMAKE_COMMAND} -E env TZ=UTC FAKETIME=${date} FAKETIME_DONT_FAKE_MONOTONIC=1
-        LD_PRELOAD=/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1)
+    # The clock stopped at that time (faketime's -f: an absolute time, frozen).
+    set(env ${CMAKE_COMMAND} -E env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f ${date})
 endif()
 execute_process(COMMAND ${env} ${WIXL} -a x64 -o ${SORTIE} kaldun.wxs
     WORKING_DIRECTORY ${CONTENU} COMMAND_ERROR_IS_FATAL ANY)

@@ -95,8 +95,6 @@ export async function reglerHorloge(page, millisecondes) {
   }, JOUR + millisecondes);
 }
 
-// Opens the page in a new tab, its clock frozen at that millisecond of a day if one is given,
-// and waits for the first question.
 // What a tab needs before the page loads in it: its clock frozen at that millisecond of a day.
 export async function preparer(page, millisecondes) {
   if (millisecondes !== undefined)
@@ -109,6 +107,8 @@ export async function premiereQuestion(page) {
                              document.activeElement?.id === 'EditSaisieEleve');
 }
 
+// Opens the page in a new tab, or the one given, its clock frozen at that millisecond of a day
+// if one is given, and waits for the first question.
 export async function ouvrir(navigateur, {millisecondes, largeur = 800, hauteur = 600,
                                           echelle = 1, mobile = false, page,
                                           adresse = PAGE} = {}) {
