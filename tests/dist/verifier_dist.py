@@ -5,6 +5,7 @@ under another umask. Every file must be the same bytes; diffoscope shows what is
 
 Usage: verifier_dist.py DIST [unittest arguments]
 """
+import contextlib
 import os
 import re
 import shutil
@@ -26,6 +27,14 @@ def fichiers(dossier):
     """Every file below the folder, by its path inside it."""
     return sorted(os.path.relpath(os.path.join(d, f), dossier)
                   for d, _, noms in os.walk(dossier) for f in noms)
+
+
+@contextlib.contextmanager
+def dossier_de_reconstruction():
+    """A folder for the second build, left in place when the check fails, for a closer look."""
+    dossier = tempfile.mkdtemp(prefix="kaldun-reconstruction-")
+    yield dossier
+    shutil.rmtree(dossier, ignore_errors=True)
 
 
 class Dist(unittest.TestCase):
@@ -65,7 +74,7 @@ class Dist(unittest.TestCase):
         self.assertNotIn("@", guide.replace("https://", ""))
 
     def test_same_bytes_when_built_again_elsewhere(self):
-        with tempfile.TemporaryDirectory(prefix="kaldun-reconstruction-") as temporaire:
+        with dossier_de_reconstruction() as temporaire:
             clone = os.path.join(temporaire, "ailleurs", "kaldun")
             subprocess.run(["git", "clone", "-q", RACINE, clone], check=True)
             # The same source: what is not committed yet goes along.
@@ -94,7 +103,8 @@ class Dist(unittest.TestCase):
                 with open(a, "rb") as fa, open(b, "rb") as fb:
                     if fa.read() != fb.read():
                         differents.append(nom)
-            self.assertEqual(differents, [], "\n".join(self.ecarts(differents, autre, clone)))
+            self.assertEqual(differents, [], "\n".join(self.ecarts(differents, autre, clone)) +
+                             "\nThe second build is left in " + clone)
 
     def ecarts(self, noms, autre, clone):
         """What diffoscope says differs, file by file, shortened. A package's program is stripped,
