@@ -2,7 +2,12 @@
 
 #include "annonce.h"
 #include "exercice.h"
+// Kept from moc: it reads this header while uic may still be writing the form's, so that what it
+// wrote followed the race (a Qt header the form brings in asks moc for one more include), and two
+// builds of the same source differed. moc needs nothing of the form.
+#ifndef Q_MOC_RUN
 #include "ui_kaldun.h"
+#endif
 
 #include <QWidget>
 
