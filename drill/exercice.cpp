@@ -1,6 +1,7 @@
 #include "exercice.h"
 
 #include "messages.h"
+#include "resultat.h"
 #include "texte_nombre.h"
 
 #include <utility>
@@ -77,8 +78,7 @@ void Exercice::Verifier()
         if (champs.NombreCalculs < LongueurExercice)
             suite = Reprise{hasard.Etat(), champs.NombreCalculs, justes};
         suivi->ReponseJugee({champs.NombreCalculs, champs.Entier1, champs.Entier2, champs.Reponse,
-                             champs.Somme, juste, justes,
-                             static_cast<std::uint8_t>(justes * 100 / LongueurExercice), suite});
+                             champs.Somme, juste, justes, Pourcentage(justes), suite});
     }
     if (juste) {
         fenetre.AfficherMessage(GenreMessage::Information, MessageCalculExact);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,3 +14,11 @@ inline constexpr std::string_view MessageExerciceTermine = "    Exercice termin�
 
 std::string MessageCalculFaux(std::int32_t somme);
 std::string TexteScore(unsigned justes, unsigned calculs);
+
+// The one line the page shows inside a school's platform: what became of the result.
+inline constexpr std::string_view LigneResultatEnregistre = "Ton résultat a été enregistré.";
+inline constexpr std::string_view LigneResultatNonEnregistre =
+    "Ton résultat n'a pas pu être enregistré.";
+// A sitting the platform does not record (an ended attempt opened again, a preview), with the
+// result that stands when the platform says what it is.
+std::string LigneRevision(std::optional<std::uint8_t> justesEnregistrees);

@@ -218,4 +218,15 @@ TEST(Messages, HaveTheirExactLengthAndLineBreaks)
     EXPECT_EQ(TexteScore(10, 10), "10 / 10");
 }
 
+TEST(Messages, SayWhatBecameOfTheResultInAPlatform)
+{
+    EXPECT_EQ(LigneResultatEnregistre, "Ton résultat a été enregistré.");
+    EXPECT_EQ(LigneResultatNonEnregistre, "Ton résultat n'a pas pu être enregistré.");
+    EXPECT_EQ(LigneRevision(std::nullopt), "Révision : cet exercice n'est pas enregistré.");
+    EXPECT_EQ(LigneRevision(7),
+              "Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : 7 / 10");
+    EXPECT_EQ(LigneRevision(0),
+              "Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : 0 / 10");
+}
+
 } // namespace
