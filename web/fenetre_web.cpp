@@ -1,5 +1,7 @@
 #include "exercice.h"
+#include "messages.h"
 #include "reprise.h"
+#include "resultat.h"
 #include "texte_nombre.h"
 
 #include <emscripten.h>
@@ -22,8 +24,8 @@ EM_JS(void, PageFixerSaisie, (const char* texte, std::size_t longueur), {
     Module.fenetre.fixerSaisie(UTF8ToString(texte, longueur));
 });
 
-// A text the page gives when asked (Module.fenetre[source]()): the answer, or where a platform
-// says the exercise was left.
+// A text the page gives when asked (Module.fenetre[source]()): the answer, where a platform says
+// the exercise was left, or the score it says it keeps.
 EM_JS(std::size_t, PageLongueurTexte, (const char* source), {
     return lengthBytesUTF8(Module.fenetre[UTF8ToString(source)]());
 });
@@ -143,6 +145,26 @@ EMSCRIPTEN_KEEPALIVE int FormReprendre()
 EMSCRIPTEN_KEEPALIVE void BoutonVerificationClick()
 {
     exercice->Verifier();
+}
+
+// The line the page shows inside a school's platform: 0 the result was recorded, 1 it could not
+// be, 2 this sitting is not recorded, with the score the platform says it keeps (the page's
+// scoreEnregistre, as the platform gave it).
+EMSCRIPTEN_KEEPALIVE const char* LignePlateforme(int ligne)
+{
+    static std::string texte;
+    switch (ligne) {
+    case 0:
+        texte = LigneResultatEnregistre;
+        break;
+    case 1:
+        texte = LigneResultatNonEnregistre;
+        break;
+    default:
+        texte = LigneRevision(LireResultat(LireTextePage("scoreEnregistre")));
+        break;
+    }
+    return texte.c_str();
 }
 
 } // extern "C"

@@ -11,15 +11,34 @@ var Module = (() => {
   const place = $('place');
   const modeleBoite = $('modele-boite');
 
-  // A school's platform the page is shown by, if any, and the line that says what it made of
-  // the result.
+  // A school's platform the page is shown by, if any, and the line under the window that says
+  // what it makes of the result, in the core's words. The line is told by the live region that
+  // tells the score: a line shown with its text already in was never heard in a platform's frame
+  // in Firefox. A line that comes before the end is told once the pupil is in the answer box;
+  // the last, once the last box has left the page.
   const ligne = $('plateforme');
-  const plateforme = Plateforme.trouver((texte) => {
-    ligne.textContent = texte;
+  const LIGNES = {'enregistre': 0, 'non-enregistre': 1, 'revision': 2};
+  const texteDuNoyau = (quelle) =>
+    Module.ccall('LignePlateforme', 'string', ['number'], [LIGNES[quelle]]);
+  // The lines that may be needed while the core waits in a box, asked for once it runs.
+  const textesLignes = {};
+  let texteLigne = '';
+  let ligneATaire = false;
+  const plateforme = Plateforme.trouver((quelle, score = '') => {
+    scoreEnregistre = score;
+    texteLigne = textesLignes[quelle] ?? texteDuNoyau(quelle);
+    ligneATaire = true;
+    if (termine)
+      return;
+    ligne.textContent = texteLigne;
     ligne.hidden = false;
+    if (document.activeElement === saisie && !place.inert)
+      setTimeout(direLigne);
   });
-  // Where the platform says the exercise was left, for the core to read.
+  // Where the platform says the exercise was left, and the score it says it keeps, for the
+  // core to read.
   let reprise = '';
+  let scoreEnregistre = '';
 
   // Captions are painted, and the question given to readers, once the core has finished what it
   // was doing: the question drawn after the tenth answer, blanked at once, is never seen or told.
@@ -52,11 +71,26 @@ var Module = (() => {
 
   function annoncerNote() {
     const texte = legendes.PanelNote;
-    if (texte === noteAnnoncee)
-      return;
-    noteAnnoncee = texte;
-    annonce.textContent = texte ? `${libelleScore} ${texte}` : '';
+    if (texte !== noteAnnoncee) {
+      noteAnnoncee = texte;
+      annonce.textContent = texte ? `${libelleScore} ${texte}` : '';
+    }
+    if (ligneATaire && !termine)
+      setTimeout(direLigne);
   }
+
+  function direLigne() {
+    if (!ligneATaire)
+      return;
+    ligneATaire = false;
+    ligne.textContent = texteLigne;
+    ligne.hidden = false;
+    annonce.textContent = texteLigne;
+  }
+  saisie.addEventListener('focus', () => {
+    if (ligneATaire && !termine && !place.inert)
+      setTimeout(direLigne);
+  });
 
   // A screen reader follows the focus from the element that loses it. If that element leaves
   // the page before the reader has been told where the focus went, the reader loses its way and
@@ -211,16 +245,22 @@ var Module = (() => {
     termine = true;
     saisie.disabled = true;
     bouton.hidden = true;
-    if (!plateforme?.active) {
+    if (!plateforme) {
       nouvelExercice.hidden = false;
       donnerFocus(nouvelExercice, false);
       return;
     }
     // Inside a platform a new attempt is the platform's to give: the page says where the result
-    // went, once the last box has gone.
+    // went. The focus is on the line, so that a reader's "where am I" reads it, before it is
+    // written and told, once the last box has left the page: focused with its words in, it is
+    // read twice in Chromium.
     setTimeout(() => {
       plateforme.terminer();
+      ligne.textContent = '';
+      ligne.hidden = false;
       ligne.focus({preventScroll: true});
+      ligneATaire = true;
+      setTimeout(direLigne, DELAI_DE_RETRAIT);
     });
   }
 
@@ -265,8 +305,13 @@ var Module = (() => {
     place.style.width = k < 1 ? `${cadre.offsetWidth * k}px` : '';
     place.style.height = k < 1 ? `${cadre.offsetHeight * k}px` : '';
   }
-  // Leaving before the end, the platform keeps where to take the exercise up.
-  addEventListener('pagehide', () => plateforme?.quitter());
+  // Leaving before the end, the platform keeps where to take the exercise up; a page kept by the
+  // browser to come back to by Back keeps its session.
+  addEventListener('pagehide', (e) => plateforme?.quitter(e.persisted));
+  addEventListener('pageshow', (e) => {
+    if (e.persisted)
+      plateforme?.revenir();
+  });
 
   addEventListener('resize', ajuster);
   tactile.addEventListener('change', ajuster);
@@ -309,6 +354,7 @@ var Module = (() => {
       },
       fermer: terminer,
       reprise: () => reprise,
+      scoreEnregistre: () => scoreEnregistre,
     },
     // What the core is told to tell a school's platform.
     suivi: {
@@ -318,11 +364,19 @@ var Module = (() => {
     // The window is built: the exercise starts, as when the form is created, or goes on where a
     // platform says the pupil left it.
     onRuntimeInitialized() {
-      reprise = plateforme?.commencer() ?? '';
-      if (reprise)
-        Module._FormReprendre();
-      else
+      if (!plateforme) {
         Module._FormCreate();
+        return;
+      }
+      for (const quelle of ['enregistre', 'non-enregistre'])
+        textesLignes[quelle] = texteDuNoyau(quelle);
+      plateforme.commencer((texte) => {
+        reprise = texte;
+        if (texte)
+          return Module._FormReprendre() === 1;
+        Module._FormCreate();
+        return false;
+      });
     },
   };
 })();

@@ -71,8 +71,9 @@ export function avecNavigateur() {
   return () => navigateur;
 }
 
-// Date frozen before the page's own scripts run: the core's clock reads it. The test may move
-// it on (reglerHorloge).
+// Date frozen before the page's own scripts run: the core's clock reads it. The monotonic clock
+// (performance.now) is frozen with it. The test may move both on as time passes (reglerHorloge),
+// or set the wall clock alone, as a computer does when it corrects its clock (corrigerHorloge).
 function horlogeFigee(instant) {
   const Vraie = Date;
   class Figee extends Vraie {
@@ -84,12 +85,23 @@ function horlogeFigee(instant) {
     }
   }
   Figee.instant = instant;
+  Figee.monotone = 1000;
   globalThis.Date = Figee;
+  // On the prototype: Firefox gives a framed page's window a performance object of its own once
+  // the page loads in it.
+  Performance.prototype.now = () => Figee.monotone;
 }
 
 const JOUR = Date.UTC(2026, 2, 1);
 
 export async function reglerHorloge(page, millisecondes) {
+  await page.evaluate((instant) => {
+    Date.monotone += instant - Date.instant;
+    Date.instant = instant;
+  }, JOUR + millisecondes);
+}
+
+export async function corrigerHorloge(page, millisecondes) {
   await page.evaluate((instant) => {
     Date.instant = instant;
   }, JOUR + millisecondes);

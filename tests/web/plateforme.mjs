@@ -25,6 +25,12 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
       }, attente));
       return;
     }
+    // Somewhere else the pupil goes, before coming back by Back.
+    if (chemin === '/ailleurs') {
+      reponse.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+      reponse.end('<!DOCTYPE html><html lang="fr"><title>Ailleurs</title><p>Ailleurs</p></html>');
+      return;
+    }
     const fichier = fichiers[chemin];
     if (!fichier) {
       reponse.writeHead(404);
@@ -79,6 +85,60 @@ export async function ouvrirDans(navigateur, serveur, {millisecondes, onglet, ..
   await cadre.click('#EditSaisieEleve');
   await N.premiereQuestion(cadre);
   return {hote, page: vue(cadre, hote)};
+}
+
+// Runs a function of the test's in the platform's page with the frame's document and window in
+// place of its own (the frame's own policy forbids it code from a string): `selecteur` gives it
+// the frame's element first, `tous` all of them. An element it was handed earlier is passed as
+// {repere: n}, kept in the platform's page: a driver's handle to a framed element does not
+// reach another realm in every browser.
+function dansLeCadre(source, selecteur, tous, ...valeurs) {
+  const w = document.getElementById('cadre').contentWindow;
+  const f = new Function('document', 'window', 'getComputedStyle', 'requestAnimationFrame',
+                         `return (${source});`)(w.document, w, w.getComputedStyle.bind(w),
+                                                w.requestAnimationFrame.bind(w));
+  const reperes = (window.kaldunReperes ??= []);
+  valeurs = valeurs.map((v) => (v?.repere === undefined ? v : reperes[v.repere]));
+  if (selecteur === null)
+    return f(...valeurs);
+  if (tous)
+    return f([...w.document.querySelectorAll(selecteur)], ...valeurs);
+  const element = w.document.querySelector(selecteur);
+  if (!element)
+    throw new Error(`no ${selecteur} in the frame`);
+  return f(element, ...valeurs);
+}
+
+// The frame's element, kept in the platform's page: {repere: n}, or null.
+function reperer(selecteur) {
+  const element = document.getElementById('cadre').contentDocument.querySelector(selecteur);
+  if (!element)
+    return null;
+  const reperes = (window.kaldunReperes ??= []);
+  reperes.push(element);
+  return {repere: reperes.length - 1};
+}
+
+// The page in the platform's frame, reached through the platform's page: the driver loses a
+// frame whose page the browser brings back from its back/forward cache.
+export function vueParLHote(hote) {
+  return {
+    $: (selecteur) => hote.evaluate(reperer, selecteur),
+    $eval: (selecteur, f, ...valeurs) =>
+      hote.evaluate(dansLeCadre, String(f), selecteur, false, ...valeurs),
+    $$eval: (selecteur, f, ...valeurs) =>
+      hote.evaluate(dansLeCadre, String(f), selecteur, true, ...valeurs),
+    evaluate: (f, ...valeurs) => hote.evaluate(dansLeCadre, String(f), null, false, ...valeurs),
+    waitForFunction: (f, options, ...valeurs) =>
+      hote.waitForFunction(dansLeCadre, options, String(f), null, false, ...valeurs),
+    waitForSelector: async (selecteur) => {
+      await hote.waitForFunction(
+        (s) => document.getElementById('cadre').contentDocument.querySelector(s), {}, selecteur);
+      return hote.evaluate(reperer, selecteur);
+    },
+    keyboard: hote.keyboard,
+    cible: hote,
+  };
 }
 
 // What the platform holds: every call the page made, the data model at each commit, and now.
