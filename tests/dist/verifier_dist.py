@@ -73,6 +73,16 @@ class Dist(unittest.TestCase):
             self.assertIn(attendu, guide)
         self.assertNotIn("@", guide.replace("https://", ""))
 
+    def test_french_guide_tells_a_teacher_what_to_set_and_what_a_pupil_sees(self):
+        with open(os.path.join(self.dossier, "LISEZMOI.txt"), encoding="utf-8") as f:
+            guide = " ".join(f.read().split())
+        for attendu in ["« Note maximale » à 100", "« Moyenne des notes »",
+                        "N'activez pas « Achèvement forcé »", "« Forcer une nouvelle tentative »",
+                        "« Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : "
+                        "7 / 10 »", "« Interactions »", "« Ton résultat a été enregistré. »",
+                        "« Ton résultat n'a pas pu être enregistré. »"]:
+            self.assertIn(attendu, guide)
+
     def test_same_bytes_when_built_again_elsewhere(self):
         with dossier_de_reconstruction() as temporaire:
             clone = os.path.join(temporaire, "ailleurs", "kaldun")
