@@ -1,6 +1,7 @@
 // A school's platform for the page's tests and its benchmark: a web server of the test's own on
 // this machine serving the platform's page (hote.html, with scorm-again's run-time), the
-// exercise's page and a commit address that answers as Moodle's does, after a while if asked.
+// exercise's page and a commit address that answers as Moodle's does, after a while if asked;
+// the page in it as a test drives and reads it, and what the platform holds.
 import {readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
@@ -139,6 +140,41 @@ export function vueParLHote(hote) {
     keyboard: hote.keyboard,
     cible: hote,
   };
+}
+
+export const ENREGISTRE = 'Ton résultat a été enregistré.';
+export const NON_ENREGISTRE = 'Ton résultat n\'a pas pu être enregistré.';
+
+// The values the page set, by element, in order.
+export const fixees = (appels) => appels.filter(([nom]) => nom === 'LMSSetValue')
+  .map(([, element, valeur]) => [element, valeur]);
+export const valeurs = (appels, element) => fixees(appels).filter(([e]) => e === element)
+  .map(([, v]) => v);
+
+// Answers the question on show, right or wrong, written as given (pasted); closes the verdict;
+// returns whether it was right.
+export async function repondre(page, juste, forme = (n) => `${n}`) {
+  const somme = await N.somme(page);
+  await page.$eval('#EditSaisieEleve', (e, texte) => {
+    e.value = texte;
+    e.focus();
+  }, juste ? forme(somme) : `${somme + 1}`);
+  await page.keyboard.press('Enter');
+  await N.lireBoite(page);
+  await N.fermer(page, () => page.keyboard.press('Enter'));
+  return juste;
+}
+
+// The platform's line under the window, or null while it is hidden.
+export const ligne = (page) => page.$eval('#plateforme', (l) => (l.hidden ? null : l.textContent));
+
+// The exercise over: the line focused, then told, by the region that tells the score; its text.
+export async function derniereLigne(page) {
+  await page.waitForFunction(() => document.activeElement?.id === 'plateforme' &&
+                             document.getElementById('plateforme').textContent &&
+                             document.getElementById('plateforme').textContent ===
+                               document.getElementById('annonce').textContent);
+  return ligne(page);
 }
 
 // What the platform holds: every call the page made, the data model at each commit, and now.
