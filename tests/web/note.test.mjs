@@ -3,7 +3,7 @@
 // opened again, a strict platform, a dropped network, a page restored by Back, keys pressed
 // twice) and what the platform holds afterwards.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 import * as P from './plateforme.mjs';
 
@@ -14,11 +14,7 @@ const FIN = '    Exercice terminé !    ';
 // lowered, reset or lost.
 describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
   const navigateur = N.avecNavigateur();
-  let serveur;
-  before(async () => {
-    serveur = await P.servir();
-  });
-  after(() => serveur?.fermer());
+  const serveur = P.avecServeur();
 
   const REVISION = 'Révision : cet exercice n\'est pas enregistré.';
   // An attempt already completed, as the platform hands it back: 7 right of 10, each answer in
@@ -35,7 +31,7 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
                                         suspend_data: `v1;305419896;${calculs};${justes}`});
 
   const ouvrir = (reglages) =>
-    P.ouvrirDans(navigateur(), serveur, {millisecondes: N.MILLISECONDES, ...reglages});
+    P.ouvrirDans(navigateur(), serveur(), {millisecondes: N.MILLISECONDES, ...reglages});
 
   // The pupil leaves: the frame goes, the page finishes what it can.
   async function partir(hote) {

@@ -6,6 +6,7 @@ import {readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
+import {after, before} from 'node:test';
 import * as N from './navigateur.mjs';
 
 const RUNTIME = createRequire(import.meta.url).resolve('scorm-again/scorm12');
@@ -46,6 +47,16 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
     adresse: `http://127.0.0.1:${serveur.address().port}`,
     fermer: () => new Promise((fin) => serveur.close(fin)),
   };
+}
+
+// One platform's server for a file's cases.
+export function avecServeur() {
+  let serveur;
+  before(async () => {
+    serveur = await servir();
+  });
+  after(() => serveur?.fermer());
+  return () => serveur;
 }
 
 // The exercise's page as the test drives it, in a frame or a window: what the helpers of

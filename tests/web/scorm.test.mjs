@@ -3,7 +3,7 @@
 // an exercise left and taken up; what the platform hands back when it is hostile, and a platform
 // that fails.
 import assert from 'node:assert/strict';
-import {after, before, describe, it} from 'node:test';
+import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 import * as P from './plateforme.mjs';
 
@@ -18,11 +18,7 @@ const heure = (ms) => [3_600_000, 60_000, 1000].map((u, i) => `${Math.floor(ms /
 
 describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
   const navigateur = N.avecNavigateur();
-  let serveur;
-  before(async () => {
-    serveur = await P.servir();
-  });
-  after(() => serveur?.fermer());
+  const serveur = P.avecServeur();
 
   for (const fenetre of [false, true]) {
     it(`reports a whole exercise ${fenetre ? 'from a window it opened' : 'from a frame'}: ` +
@@ -39,7 +35,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
       });
       ecouter(onglet);
       onglet.on('popup', ecouter);
-      const {hote, page} = await P.ouvrirDans(navigateur(), serveur,
+      const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
                                                {millisecondes: N.MILLISECONDES, fenetre, onglet,
                                                 commit: '/commit'});
       const suite = N.tirages(N.MILLISECONDES, 10);
@@ -117,7 +113,8 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
      'the first sitting would have asked, numbered on', async () => {
     const suite = N.tirages(N.MILLISECONDES, 10);
     for (const k of [0, 4, 9]) {
-      const premiere = await P.ouvrirDans(navigateur(), serveur, {millisecondes: N.MILLISECONDES});
+      const premiere = await P.ouvrirDans(navigateur(), serveur(),
+                                          {millisecondes: N.MILLISECONDES});
       let justes = 0;
       for (let i = 0; i < k; ++i)
         justes += await repondre(premiere.page, i % 2 === 0);
@@ -131,7 +128,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
 
       // Back the next day: the platform says so.
       const donnees = {...cmi, core: {...cmi.core, entry: 'resume', exit: '', session_time: ''}};
-      const seconde = await P.ouvrirDans(navigateur(), serveur,
+      const seconde = await P.ouvrirDans(navigateur(), serveur(),
                                          {millisecondes: N.MILLISECONDES + 86_000_000, donnees});
       assert.deepEqual(await N.question(seconde.page), suite[k].map(N.texteOperande), `k = ${k}`);
       assert.equal(await N.note(seconde.page), k ? `${justes} / ${k}` : '', `k = ${k}`);
@@ -157,7 +154,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
                            'x'.repeat(4096)]) {
       const cas = JSON.stringify(reprise.slice(0, 30));
       const donnees = {suspend_data: reprise, core: {entry: 'resume'}};
-      const {hote, page} = await P.ouvrirDans(navigateur(), serveur,
+      const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
                                                {millisecondes: N.MILLISECONDES, donnees});
       assert.deepEqual(await N.question(page), premiere.map(N.texteOperande), cas);
       assert.equal(await N.note(page), '', cas);
@@ -179,7 +176,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
                     ['commit', 'LMSFinish', false], ['exception', 'LMSCommit', true],
                     ['disparition', 'LMSCommit', true]];
     for (const [panne, dernier, aussitot] of pannes) {
-      const {hote, page} = await P.ouvrirDans(navigateur(), serveur,
+      const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
                                                {millisecondes: N.MILLISECONDES, panne});
       const erreurs = [];
       hote.on('pageerror', (e) => erreurs.push(e.message));
