@@ -126,13 +126,19 @@ test-windows: windows
 	@rm -rf $(WINDOWS_BUILD)/wine $(WINDOWS_BUILD)/wine.verrou
 	@ctest --preset windows -j $(JOBS)
 
-dist: paquet paquet-arm64 windows scorm
+# A release is made from a committed tree, checked before anything is built: its source archive
+# is the last commit, the very source its programs are built from.
+dist:
+	@scripts/arbre-propre
+	@$(MAKE) --no-print-directory paquet paquet-arm64 windows scorm
 	@scripts/dist $(DIST) $(BUILD) $(ARM64_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) "$$(scripts/qt-windows)"
 
-# The release checked, then made again from a clone of the last commit elsewhere, at another
-# time, in another zone and language, under another umask: every file must be the same.
-test-dist: dist
-	@/usr/bin/python3 tests/dist/verifier_dist.py $(DIST)
+# The release made from a committed tree (this one, or a commit of its changes in a clone) and
+# checked, then made again from a clone elsewhere by another home, one job at a time, in a
+# shuffled directory order, at another time, in another zone and language, under another umask:
+# every file must be the same.
+test-dist: setup-tout
+	@/usr/bin/python3 tests/dist/verifier_dist.py
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WINDOWS_BUILD) $(ARM64_BUILD) $(WEB_BUILD) $(DIST) \

@@ -1,21 +1,32 @@
 #!/usr/bin/python3
-"""A release checked as a school's IT service checks it, then built again as a distribution
-does: from a clone of the same source at another path, later, in another time zone and language,
-under another umask. Every file must be the same bytes; diffoscope shows what is not.
+"""A release made from a committed tree and checked as a school's IT service checks it, then
+built again as a distribution does, with the variations Debian's reprotest makes: from a clone of
+the same commit at another path, on a file system that lists each folder in another order
+(disorderfs), by a user with another home, one build job at a time, later, in another time zone
+and language, under another umask. Every file must be the same bytes; diffoscope shows what is
+not. No file of the release may hold a path of the machine that built it.
 
-Usage: verifier_dist.py DIST [unittest arguments]
+The release is made from this tree when nothing in it is left uncommitted, as `make dist` asks;
+otherwise from a clone in which its changes are committed on a branch of their own. Either way
+the source archive is the commit the programs were built from, and that is checked.
+
+Usage: verifier_dist.py [unittest arguments]
 """
+import base64
 import contextlib
 import os
 import re
 import shutil
 import subprocess
 import sys
+import tarfile
 import tempfile
 import unittest
+import zipfile
 
 RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-DIST = None
+# The tree the release was built from, its folder, and where Qt for Windows was found.
+ARBRE = DIST = CACHE_QT = None
 
 
 def version():
@@ -27,6 +38,113 @@ def fichiers(dossier):
     """Every file below the folder, by its path inside it."""
     return sorted(os.path.relpath(os.path.join(d, f), dossier)
                   for d, _, noms in os.walk(dossier) for f in noms)
+
+
+def git(arbre, *arguments, **options):
+    return subprocess.run(["git", "-C", arbre, *arguments], check=True, capture_output=True,
+                          **options).stdout
+
+
+def non_commis(arbre):
+    """What the tree holds that its last commit does not, as git status says it."""
+    return git(arbre, "status", "--porcelain", "--untracked-files=all", text=True).splitlines()
+
+
+def instantane(racine, clone):
+    """A clone of the tree with its uncommitted changes and new files committed on a branch of
+    their own: the committed state a release can be made from."""
+    subprocess.run(["git", "clone", "-q", racine, clone], check=True)
+    ecart = git(racine, "diff", "HEAD", "--binary")
+    if ecart:
+        subprocess.run(["git", "-C", clone, "apply", "--index"], input=ecart, check=True)
+    nouveaux = git(racine, "ls-files", "--others", "--exclude-standard", "-z").decode()
+    for nom in filter(None, nouveaux.split("\0")):
+        os.makedirs(os.path.dirname(os.path.join(clone, nom)), exist_ok=True)
+        shutil.copy2(os.path.join(racine, nom), os.path.join(clone, nom))
+    git(clone, "add", "-A")
+    git(clone, "checkout", "-q", "-b", "verification-de-la-publication")
+    git(clone, "-c", "user.name=kaldun", "-c", "user.email=kaldun@kaldun.fr", "commit", "-q",
+        "--allow-empty", "-m", "What the tree held, uncommitted, for a release check")
+    return clone
+
+
+def ecarts_source(archive, arbre):
+    """Where the source archive and the tree differ: files in one and not the other, or with
+    other bytes. The tree's files are those git tracks and those it neither tracks nor ignores,
+    as they stand: what a build reads."""
+    dans_l_arbre = set(filter(None, git(arbre, "ls-files", "--cached", "--others",
+                                        "--exclude-standard", "-z").decode().split("\0")))
+    ecarts = []
+    with tarfile.open(archive) as tar:
+        dans_l_archive = {}
+        for membre in tar.getmembers():
+            if membre.isfile():
+                dans_l_archive[membre.name.split("/", 1)[1]] = tar.extractfile(membre).read()
+    for nom in sorted(dans_l_arbre | set(dans_l_archive)):
+        chemin = os.path.join(arbre, nom)
+        if nom not in dans_l_archive:
+            ecarts.append("not in the archive: " + nom)
+        elif nom not in dans_l_arbre or not os.path.isfile(chemin):
+            ecarts.append("not in the tree: " + nom)
+        else:
+            with open(chemin, "rb") as f:
+                if f.read() != dans_l_archive[nom]:
+                    ecarts.append("differs: " + nom)
+    return ecarts
+
+
+def contenus(chemin, dossier):
+    """A release file's bytes and, for a package, those of every file it holds (a Debian package
+    or an MSI unpacked into the folder): (name, bytes) pairs. The page's WebAssembly is read out
+    of its base64 too."""
+    nom = os.path.basename(chemin)
+    with open(chemin, "rb") as f:
+        yield nom, f.read()
+    if nom.endswith(".zip"):
+        with zipfile.ZipFile(chemin) as z:
+            for membre in z.namelist():
+                yield nom + ":" + membre, z.read(membre)
+    elif nom.endswith(".tar.gz"):
+        with tarfile.open(chemin) as tar:
+            for membre in tar.getmembers():
+                if membre.isfile():
+                    yield nom + ":" + membre.name, tar.extractfile(membre).read()
+    elif nom.endswith((".deb", ".msi")):
+        deballe = os.path.join(dossier, nom)
+        os.makedirs(deballe)
+        commande = (["dpkg-deb", "-R", chemin, deballe] if nom.endswith(".deb") else
+                    ["msiextract", "-C", deballe, chemin])
+        subprocess.run(commande, check=True, capture_output=True)
+        for interne in fichiers(deballe):
+            with open(os.path.join(deballe, interne), "rb") as f:
+                yield nom + ":" + interne, f.read()
+    if nom.endswith(".html"):
+        with open(chemin, encoding="utf-8") as f:
+            noyau = re.search(r'<script id="noyau" type="application/wasm;base64">([^<]*)</script>',
+                              f.read())
+        yield nom + ":noyau.wasm", base64.b64decode(noyau.group(1))
+
+
+@contextlib.contextmanager
+def desordre(reel, vu):
+    """The clone at `reel` seen at `vu` through disorderfs, which lists each folder in another
+    order; where FUSE cannot be used, the clone itself, and a word to say so."""
+    os.makedirs(vu)
+    monte = shutil.which("disorderfs") and subprocess.run(
+        ["disorderfs", "--quiet", "--shuffle-dirents=yes", "--reverse-dirents=no", reel, vu],
+        capture_output=True).returncode == 0
+    if not monte:
+        print("verifier_dist: disorderfs could not mount here: the second build lists folders in "
+              "the file system's own order", file=sys.stderr)
+        yield reel
+        return
+    try:
+        yield vu
+    finally:
+        if monte:
+            for demontage in (["fusermount3", "-u", vu], ["fusermount", "-u", vu], ["umount", vu]):
+                if shutil.which(demontage[0]) and subprocess.run(demontage).returncode == 0:
+                    break
 
 
 @contextlib.contextmanager
@@ -83,38 +201,66 @@ class Dist(unittest.TestCase):
                         "« Ton résultat n'a pas pu être enregistré. »"]:
             self.assertIn(attendu, guide)
 
+    def test_french_guide_says_what_the_checksums_prove_and_what_they_cannot(self):
+        with open(os.path.join(self.dossier, "LISEZMOI.txt"), encoding="utf-8") as f:
+            guide = " ".join(f.read().split())
+        for attendu in ["arrivé entier", "là où la version est publiée", "reconstruire",
+                        "liste signée"]:
+            self.assertIn(attendu, guide)
+        # A list beside the files it describes cannot show that one was changed on purpose.
+        self.assertNotIn("abîmé ou modifié", guide)
+
+    def test_source_archive_is_the_tree_the_programs_were_built_from(self):
+        archive = os.path.join(self.dossier, "kaldun-%s.tar.gz" % self.version)
+        self.assertEqual(ecarts_source(archive, ARBRE), [])
+        self.assertEqual(non_commis(ARBRE), [])
+
+    def test_no_file_holds_a_path_of_the_machine_that_built_it(self):
+        # The builder's home, the tree and the Qt cache, each as a program keeps a path: in
+        # bytes, and in UTF-16 as Qt keeps its strings.
+        chemins = {os.path.expanduser("~"), ARBRE, os.path.dirname(CACHE_QT)}
+        motifs = [m for c in chemins for m in (c.encode(), c.encode("utf-16-le"))]
+        trouves = []
+        with tempfile.TemporaryDirectory() as deballage:
+            for nom in fichiers(self.dossier):
+                for interne, octets in contenus(os.path.join(self.dossier, nom), deballage):
+                    trouves += ["%s holds %r" % (interne, m) for m in motifs if m in octets]
+        self.assertEqual(trouves, [])
+        # Qt records an install prefix of its own in QtCore, not one on the builder's machine.
+        with open(os.path.join(self.dossier, "kaldun-%s-x64.exe" % self.version), "rb") as f:
+            prefixe = re.search(rb"qt_prfxpath=([^\0]*)", f.read()).group(1).decode()
+        self.assertRegex(prefixe, r"^/opt/qt-[0-9.]+-mingw$")
+
     def test_same_bytes_when_built_again_elsewhere(self):
         with dossier_de_reconstruction() as temporaire:
-            clone = os.path.join(temporaire, "ailleurs", "kaldun")
-            subprocess.run(["git", "clone", "-q", RACINE, clone], check=True)
-            # The same source: what is not committed yet goes along.
-            ecart = subprocess.run(["git", "diff", "HEAD", "--binary"], cwd=RACINE, check=True,
-                                   capture_output=True).stdout
-            if ecart:
-                subprocess.run(["git", "apply", "--index"], cwd=clone, input=ecart, check=True)
-            nouveaux = subprocess.run(["git", "ls-files", "--others", "--exclude-standard", "-z"],
-                                      cwd=RACINE, check=True, capture_output=True).stdout
-            for nom in filter(None, nouveaux.decode().split("\0")):
-                os.makedirs(os.path.dirname(os.path.join(clone, nom)), exist_ok=True)
-                shutil.copy2(os.path.join(RACINE, nom), os.path.join(clone, nom))
+            reel = os.path.join(temporaire, "reel", "kaldun")
+            subprocess.run(["git", "clone", "-q", ARBRE, reel], check=True)
+            maison = os.path.join(temporaire, "maison")
+            os.makedirs(maison)
             env = {k: v for k, v in os.environ.items()
-                   if k not in ("SOURCE_DATE_EPOCH", "MAKEFLAGS", "MAKELEVEL", "MFLAGS")}
-            env.update(TZ="Pacific/Kiritimati", LC_ALL="C.UTF-8", LANG="C.UTF-8")
-            construction = subprocess.run(
-                ["make", "--no-print-directory", "dist", "SANS_TESTS=1"], cwd=clone, env=env,
-                preexec_fn=lambda: os.umask(0o077), capture_output=True, text=True)
-            self.assertEqual(construction.returncode, 0,
-                             construction.stdout[-3000:] + construction.stderr[-3000:])
-            autre = os.path.join(clone, "dist", "kaldun-" + self.version)
-            self.assertEqual(fichiers(autre), fichiers(self.dossier))
-            differents = []
-            for nom in fichiers(self.dossier):
-                a, b = os.path.join(self.dossier, nom), os.path.join(autre, nom)
-                with open(a, "rb") as fa, open(b, "rb") as fb:
-                    if fa.read() != fb.read():
-                        differents.append(nom)
-            self.assertEqual(differents, [], "\n".join(self.ecarts(differents, autre, clone)) +
-                             "\nThe second build is left in " + clone)
+                   if k not in ("SOURCE_DATE_EPOCH", "MAKEFLAGS", "MAKELEVEL", "MFLAGS",
+                                "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME")}
+            # Another user's home; Qt for Windows is the one already built, which records no
+            # path of where it was built (checked above), not built again.
+            env.update(HOME=maison, KALDUN_CACHE=os.path.dirname(CACHE_QT),
+                       TZ="Pacific/Kiritimati", LC_ALL="C.UTF-8", LANG="C.UTF-8")
+            with desordre(reel, os.path.join(temporaire, "ailleurs", "kaldun")) as clone:
+                construction = subprocess.run(
+                    ["make", "--no-print-directory", "dist", "SANS_TESTS=1", "JOBS=1"], cwd=clone,
+                    env=env, preexec_fn=lambda: os.umask(0o077), capture_output=True, text=True)
+                self.assertEqual(construction.returncode, 0,
+                                 construction.stdout[-3000:] + construction.stderr[-3000:])
+                autre = os.path.join(clone, "dist", "kaldun-" + self.version)
+                self.assertEqual(fichiers(autre), fichiers(self.dossier))
+                differents = []
+                for nom in fichiers(self.dossier):
+                    a, b = os.path.join(self.dossier, nom), os.path.join(autre, nom)
+                    with open(a, "rb") as fa, open(b, "rb") as fb:
+                        if fa.read() != fb.read():
+                            differents.append(nom)
+                self.assertEqual(differents, [],
+                                 "\n".join(self.ecarts(differents, autre, clone)) +
+                                 "\nThe second build is left in " + reel)
 
     def ecarts(self, noms, autre, clone):
         """What diffoscope says differs, file by file, shortened. A package's program is stripped,
@@ -126,7 +272,7 @@ class Dist(unittest.TestCase):
             construction = {"amd64.deb": "build", "arm64.deb": "build-arm64"}.get(nom[-9:])
             if construction:
                 programme = os.path.join(construction, "app", "kaldun")
-                paires.append((os.path.join(RACINE, programme), os.path.join(clone, programme)))
+                paires.append((os.path.join(ARBRE, programme), os.path.join(clone, programme)))
         for a, b in paires:
             sortie = subprocess.run(
                 ["diffoscope", "--text", "-", "--max-report-size", "200000", a, b],
@@ -134,6 +280,84 @@ class Dist(unittest.TestCase):
             yield "\n".join(sortie.splitlines()[:120])
 
 
+class Verification(unittest.TestCase):
+    """The check itself, on a small tree of its own: it sees a tree that is not its archive, and
+    make dist's first step stops on one."""
+
+    def setUp(self):
+        self.dossier = tempfile.mkdtemp(prefix="kaldun-arbre-")
+        self.addCleanup(shutil.rmtree, self.dossier, ignore_errors=True)
+        self.arbre = os.path.join(self.dossier, "arbre")
+        os.makedirs(os.path.join(self.arbre, "drill"))
+        for nom, texte in [("drill/exercice.cpp", "int a;\n"), ("README.md", "kaldun\n"),
+                           (".gitignore", "/build/\n")]:
+            with open(os.path.join(self.arbre, nom), "w", encoding="utf-8") as f:
+                f.write(texte)
+        git(self.dossier, "init", "-q", "arbre")
+        git(self.arbre, "add", "-A")
+        git(self.arbre, "-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q", "-m", "t")
+        self.archive = os.path.join(self.dossier, "source.tar.gz")
+        git(self.arbre, "archive", "--format=tar.gz", "--prefix=kaldun/", "-o", self.archive,
+            "HEAD")
+
+    def ecrire(self, nom, texte):
+        os.makedirs(os.path.dirname(os.path.join(self.arbre, nom)), exist_ok=True)
+        with open(os.path.join(self.arbre, nom), "w", encoding="utf-8") as f:
+            f.write(texte)
+
+    def arbre_propre(self):
+        return subprocess.run([os.path.join(RACINE, "scripts", "arbre-propre"), self.arbre],
+                              capture_output=True, text=True)
+
+    def test_an_archive_and_its_own_tree_agree(self):
+        self.ecrire("build/kaldun", "a program")
+        self.assertEqual(ecarts_source(self.archive, self.arbre), [])
+        self.assertEqual(self.arbre_propre().returncode, 0)
+
+    def test_a_tree_built_with_changes_its_archive_lacks_is_seen(self):
+        self.ecrire("drill/exercice.cpp", "int b;\n")
+        self.ecrire("drill/nouveau.cpp", "int c;\n")
+        os.remove(os.path.join(self.arbre, "README.md"))
+        self.assertEqual(ecarts_source(self.archive, self.arbre),
+                         ["not in the tree: README.md", "differs: drill/exercice.cpp",
+                          "not in the archive: drill/nouveau.cpp"])
+        refus = self.arbre_propre()
+        self.assertEqual(refus.returncode, 1)
+        for attendu in ["drill/exercice.cpp", "drill/nouveau.cpp", "README.md", "Commit"]:
+            self.assertIn(attendu, refus.stderr)
+
+    def test_a_commit_of_the_changes_is_a_tree_its_archive_agrees_with(self):
+        self.ecrire("drill/exercice.cpp", "int b;\n")
+        self.ecrire("drill/nouveau.cpp", "int c;\n")
+        clone = instantane(self.arbre, os.path.join(self.dossier, "instantane"))
+        self.assertEqual(non_commis(clone), [])
+        archive = os.path.join(self.dossier, "instantane.tar.gz")
+        git(clone, "archive", "--format=tar.gz", "--prefix=kaldun/", "-o", archive, "HEAD")
+        self.assertEqual(ecarts_source(archive, clone), [])
+        self.assertEqual(ecarts_source(archive, self.arbre), [])
+        self.assertNotEqual(ecarts_source(self.archive, clone), [])
+
+
+def preparer():
+    """The release, made from a committed tree: this one, or a clone of it with its changes
+    committed. Returns the tree, the release's folder and the Qt for Windows it used."""
+    arbre = RACINE
+    env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+    if non_commis(RACINE):
+        arbre = instantane(RACINE, os.path.join(tempfile.mkdtemp(prefix="kaldun-instantane-"),
+                                                "kaldun"))
+        print("verifier_dist: the tree holds uncommitted changes: the release is made from a "
+              "commit of them in " + arbre, file=sys.stderr)
+    construction = subprocess.run(["make", "--no-print-directory", "dist"] +
+                                  (["SANS_TESTS=1"] if arbre != RACINE else []),
+                                  cwd=arbre, env=env)
+    if construction.returncode:
+        sys.exit("verifier_dist: make dist failed in " + arbre)
+    qt = subprocess.run([os.path.join(arbre, "scripts", "qt-windows")], check=True,
+                        capture_output=True, text=True, env=env).stdout.strip()
+    return arbre, os.path.join(arbre, "dist"), qt
+
+
 if __name__ == "__main__":
-    DIST = os.path.abspath(sys.argv.pop(1))
+    ARBRE, DIST, CACHE_QT = preparer()
     unittest.main(verbosity=2)
