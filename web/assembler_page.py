@@ -4,19 +4,23 @@ designed places, sizes, colours, bevels and font heights from the form's layout,
 style and script, the design's face as a WOFF2 subset, and the core: emcc's script and its
 WebAssembly, which the page hands it.
 
-Usage: assembler_page.py page LAYOUT TEMPLATE STYLE SCRIPT PLATFORM_SCRIPT ICON FACE FACE_LICENCE
-                         VERSION OUTPUT CORE_SCRIPT CORE_WASM
-       assembler_page.py temoin LAYOUT TEMPLATE STYLE SCRIPT PLATFORM_SCRIPT ICON FACE FACE_LICENCE
-                         VERSION OUTPUT
+Usage: assembler_page.py page|temoin --disposition kaldun.ui --modele kaldun.html.in
+           --style page.css --script A.js [--script B.js ...] --icone ICON.svg --face FACE.ttf
+           --licence-face COPYRIGHT --version VERSION --sortie kaldun.html
+           [--noyau-script noyau.js --noyau-wasm noyau.wasm] [--mise-en-page disposition.json]
 
-`temoin` writes the benchmark's yardstick: the same page with its operands written in and no
-script at all.
+The page's scripts go in the order given. `page` needs the core (`--noyau-script`,
+`--noyau-wasm`); `temoin` writes the benchmark's yardstick: the same page with its operands
+written in and no script at all. `--mise-en-page` also writes the layout as read here (the
+window's size, each control's place, size, fill and bevels), for the tests to compare the page
+with, so that they read the form file no other way.
 Needs Debian's python3-fonttools and python3-brotli.
 """
+import argparse
 import base64
 import html
 import io
-import sys
+import json
 import xml.etree.ElementTree as ET
 
 from fontTools import subset
@@ -38,9 +42,13 @@ def rectangle(p):
     return tuple(int(r.find(k).text) for k in ("x", "y", "width", "height"))
 
 
-def couleur(element):
+def composantes(element):
     c = element if element.tag == "color" else element.find(".//color")
-    return "rgb(%s %s %s)" % tuple(c.find(k).text for k in ("red", "green", "blue"))
+    return [int(c.find(k).text) for k in ("red", "green", "blue")]
+
+
+def couleur(element):
+    return "rgb(%d %d %d)" % tuple(composantes(element))
 
 
 def role_palette(p, groupe, role):
@@ -58,13 +66,18 @@ def enumeration(p, nom, defaut):
     return p[nom].find("enum").text.split("::")[-1] if nom in p else defaut
 
 
+def anneaux(p):
+    """A panel's bevels from the outside in, those drawn."""
+    return [b for b in (enumeration(p, "BevelOuter", "bvRaised"),
+                        enumeration(p, "BevelInner", "bvNone")) if b != "bvNone"]
+
+
 def biseaux(p):
     """The panel's rings from the outside in, as inset shadows a bevel's width apart: the bottom
     and right colour over the top and left one, so that the corner pixels bottom-left and
     top-right belong to it."""
-    anneaux = (enumeration(p, "BevelOuter", "bvRaised"), enumeration(p, "BevelInner", "bvNone"))
     ombres = []
-    for profondeur, biseau in enumerate(b for b in anneaux if b != "bvNone"):
+    for profondeur, biseau in enumerate(anneaux(p)):
         haut, bas = ("var(--clair)", "var(--sombre)") if biseau == "bvRaised" else \
             ("var(--sombre)", "var(--clair)")
         n = profondeur + 1
@@ -162,38 +175,67 @@ def licence_face(chemin):
     return strophe.replace("--", "- -")
 
 
+def mise_en_page(forme):
+    """The layout as this script reads it: the window's size and each control, in the form
+    file's order."""
+    _, _, largeur, hauteur = rectangle(proprietes(forme))
+    liste = []
+    for w in forme.findall("widget"):
+        p = proprietes(w)
+        x, y, l, h = rectangle(p)
+        liste.append({"classe": w.get("class"), "nom": w.get("name"), "x": x, "y": y,
+                      "largeur": l, "hauteur": h,
+                      "fond": composantes(p["Color"]) if "Color" in p else None,
+                      "anneaux": anneaux(p) if w.get("class") == "Panneau" else []})
+    return {"forme": {"largeur": largeur, "hauteur": hauteur}, "controles": liste}
+
+
+def arguments():
+    a = argparse.ArgumentParser(description="Writes the web page, one file.")
+    a.add_argument("mode", choices=("page", "temoin"))
+    for nom in ("disposition", "modele", "style", "icone", "face", "licence-face", "version",
+                "sortie"):
+        a.add_argument("--" + nom, required=True)
+    a.add_argument("--script", action="append", required=True,
+                   help="a script of the page, in the order they go in")
+    a.add_argument("--noyau-script")
+    a.add_argument("--noyau-wasm")
+    a.add_argument("--mise-en-page")
+    options = a.parse_args()
+    if options.mode == "page" and not (options.noyau_script and options.noyau_wasm):
+        a.error("a page needs its core: --noyau-script and --noyau-wasm")
+    return options
+
+
 def main():
-    (mode, disposition, modele, feuille, script, script_plateforme, icone, chemin_face,
-     chemin_licence, version, sortie) = sys.argv[1:12]
-    temoin = mode == "temoin"
+    o = arguments()
+    temoin = o.mode == "temoin"
     donnees_noyau = noyau = ""
     if not temoin:
-        script_noyau, wasm = sys.argv[12:14]
-        with open(wasm, "rb") as f:
+        with open(o.noyau_wasm, "rb") as f:
             # Data the browser does not run: the page decodes it for the core.
             donnees_noyau = '<script id="noyau" type="application/wasm;base64">%s</script>' % (
                 base64.b64encode(f.read()).decode("ascii"))
-        with open(script_noyau, encoding="utf-8") as f:
+        with open(o.noyau_script, encoding="utf-8") as f:
             noyau = "<script>\n%s</script>" % f.read()
-    forme = ET.parse(disposition).getroot().find("widget")
+    forme = ET.parse(o.disposition).getroot().find("widget")
     p = proprietes(forme)
     _, _, largeur, hauteur = rectangle(p)
     balisage, style_controles = controles(forme, temoin)
-    with open(feuille, encoding="utf-8") as f:
+    with open(o.style, encoding="utf-8") as f:
         style = f.read()
-    # The platform's part first: the page's script uses it.
     code = ""
-    for chemin in (script_plateforme, script):
+    for chemin in o.script:
         with open(chemin, encoding="utf-8") as f:
             code += f.read()
-    with open(modele, encoding="utf-8") as f:
+    with open(o.modele, encoding="utf-8") as f:
         page = f.read()
     remplacements = {
         "@TITRE@": html.escape(texte(p, "windowTitle")),
-        "@VERSION@": version,
-        "@ICONE@": donnees("image/svg+xml", icone),
-        "@LICENCE_FACE@": licence_face(chemin_licence),
-        "@STYLE@": style.replace("@FACE@", face(chemin_face)).replace("@FAMILLE@", FAMILLE)
+        "@VERSION@": o.version,
+        "@ICONE@": donnees("image/svg+xml", o.icone),
+        "@LICENCE_FACE@": licence_face(o.licence_face),
+        "@STYLE@": style.replace("@FACE@", face(o.face)).replace("@FAMILLE@", FAMILLE)
         .replace("@LARGEUR@", str(largeur)).replace("@HAUTEUR@", str(hauteur))
         .replace("@STYLE_CONTROLES@", style_controles),
         "@CONTROLES@": balisage,
@@ -203,10 +245,14 @@ def main():
     }
     for cle, valeur in remplacements.items():
         if cle not in page:
-            raise SystemExit("assembler_page: %s missing from %s" % (cle, modele))
+            raise SystemExit("assembler_page: %s missing from %s" % (cle, o.modele))
         page = page.replace(cle, valeur)
-    with open(sortie, "w", encoding="utf-8") as f:
+    with open(o.sortie, "w", encoding="utf-8") as f:
         f.write(page)
+    if o.mise_en_page:
+        with open(o.mise_en_page, "w", encoding="utf-8") as f:
+            json.dump(mise_en_page(forme), f, ensure_ascii=False, indent=1)
+            f.write("\n")
 
 
 if __name__ == "__main__":

@@ -6,24 +6,11 @@ import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 import {PNG} from 'pngjs';
 
-// The layout, read from the form file the desktop builds its window from.
-const ui = readFileSync(new URL('../../resources/kaldun.ui', import.meta.url), 'utf8');
-const nombre = (bloc, nom) => Number(new RegExp(`<${nom}>(\\d+)</${nom}>`).exec(bloc)[1]);
-const CONTROLES = [...ui.matchAll(/<widget class="(\w+)" name="(\w+)">([\s\S]*?)<\/widget>/g)]
-  .map(([, classe, nom, bloc]) => {
-    const rect = /<property name="geometry"><rect>([\s\S]*?)<\/rect>/.exec(bloc)[1];
-    const couleur = (role) => {
-      const c = new RegExp(`<property name="${role}"><color>([\\s\\S]*?)</color>`).exec(bloc);
-      return c && ['red', 'green', 'blue'].map((k) => nombre(c[1], k));
-    };
-    const biseau = (cote) =>
-      new RegExp(`<property name="Bevel${cote}"><enum>Panneau::(\\w+)<`).exec(bloc)?.[1];
-    return {classe, nom, x: nombre(rect, 'x'), y: nombre(rect, 'y'), largeur: nombre(rect, 'width'),
-            hauteur: nombre(rect, 'height'), fond: couleur('Color'),
-            anneaux: [biseau('Outer') ?? 'bvRaised', biseau('Inner') ?? 'bvNone']
-              .filter((b) => b !== 'bvNone')};
-  });
-const FORME = {largeur: nombre(ui, 'width'), hauteur: nombre(ui, 'height')};
+// The layout as the page's assembler read it from the form file the desktop builds its window
+// from, left beside the page: the window's size, and each control's place, size, fill and bevels.
+const disposition = JSON.parse(readFileSync(new URL('disposition.json', N.PAGE), 'utf8'));
+const CONTROLES = disposition.controles;
+const FORME = disposition.forme;
 const CLAIR = [255, 255, 255];
 const SOMBRE = [159, 159, 159];
 const FOND = [239, 239, 239];
