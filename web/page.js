@@ -1,7 +1,8 @@
 'use strict';
 // The web window: the operations the core asks of its window (web/fenetre_web.cpp calls them
-// through Module.fenetre) and the events that run the form's handlers. No rule of the exercise
-// is here: what is drawn, read, judged and said comes from the core.
+// through Module.fenetre, by the names both list) and the events that run the form's handlers;
+// its message box is web/boite.js. No rule of the exercise is here: what is drawn, read, judged
+// and said comes from the core.
 var Module = (() => {
   const $ = (id) => document.getElementById(id);
   const saisie = $('EditSaisieEleve');
@@ -92,126 +93,15 @@ var Module = (() => {
       setTimeout(direLigne);
   });
 
-  // A screen reader follows the focus from the element that loses it. If that element leaves
-  // the page before the reader has been told where the focus went, the reader loses its way and
-  // says nothing, or stays in its browse mode where digits are its own commands; Chromium tells
-  // it of both changes at once, the removal first, when they are made close together. So an
-  // element that had the focus is hidden at once and leaves the page a moment later.
-  const DELAI_DE_RETRAIT = 500;
-
-  function retirerPlusTard(element, retirer) {
-    element.classList.add('partie');
-    return new Promise((fin) => setTimeout(() => {
-      retirer();
-      element.classList.remove('partie');
-      fin();
-    }, DELAI_DE_RETRAIT));
-  }
-
-  // After the tenth verdict the final score is told before the exercise's last box opens.
-  const PAUSE_AVANT_LA_FIN = 500;
-
-  // The box in which every verdict is given. The call returns once it is closed, by Enter,
-  // Escape or OK. While it is open the window behind it is inert. Each box is a new element, as
-  // each of the desktop's boxes is a new window, and takes the focus itself: a reader enters it
-  // and reads its caption and text.
-  let boiteOuverte = null;
-  // The last box, still leaving the page.
-  let boitePartante = null;
-  // A box asked for while the last one closes: the end, after the tenth verdict.
-  let boiteSuivante = null;
-  let enFermeture = false;
-  // Where the focus goes once the window is back from behind a box.
-  let focusAttendu = null;
-
-  function donnerFocus(element, selectionner) {
-    if (place.inert) {
-      focusAttendu = {element, selectionner};
-      return;
-    }
-    element.focus({preventScroll: true});
-    if (selectionner)
-      element.select();
-  }
-
-  function ouvrirBoite({genre, titre, texte, fin}, retour) {
-    boitePartante?.remove();
-    const boite = modeleBoite.content.firstElementChild.cloneNode(true);
-    boite.dataset.genre = genre;
-    boite.querySelector('#boite-titre').textContent = titre;
-    boite.querySelector('#boite-texte').textContent = texte.replace(/\r/g, '\n');
-    boite.querySelector('#boite-ok').addEventListener('click', fermerBoite);
-    // A click beside the box leaves the focus in it.
-    boite.addEventListener('focusout', (e) => {
-      if (boiteOuverte?.boite === boite && !boite.contains(e.relatedTarget))
-        setTimeout(() => boiteOuverte?.boite === boite && boite.focus({preventScroll: true}));
-    });
-    boiteOuverte = {boite, fin, retour};
-    annonce.after(boite);
-    boite.show();
-    boite.focus();
-    place.inert = true;
-    plateforme?.boiteOuverte();
-  }
-
-  function montrerBoite(genre, titre, texte) {
-    return new Promise((fin) => {
-      const demande = {genre, titre, texte, fin};
-      if (enFermeture)
-        boiteSuivante = demande;
-      else
-        ouvrirBoite(demande, document.activeElement);
-    });
-  }
-
-  function fermerBoite() {
-    if (!boiteOuverte)
-      return;
-    const {boite, fin, retour} = boiteOuverte;
-    boiteOuverte = null;
-    enFermeture = true;
-    focusAttendu = retour && place.contains(retour) && !retour.disabled ?
-      {element: retour, selectionner: false} : null;
-    // The core goes on first, while the window is still behind the box: the next question is
-    // drawn, and the focus asked for, before the window comes back.
-    fin();
-    setTimeout(async () => {
-      peindre();
-      if (boiteSuivante) {
-        boite.remove();
-        annoncerNote();
-        await new Promise((suite) => setTimeout(suite, PAUSE_AVANT_LA_FIN));
-        const demande = boiteSuivante;
-        boiteSuivante = null;
-        enFermeture = false;
-        ouvrirBoite(demande, focusAttendu?.element ?? null);
-        return;
-      }
-      // The focus moves from the box to the window, then the box goes: a reader hears the
-      // answer box and the new question, then the score.
-      place.inert = false;
-      enFermeture = false;
-      if (focusAttendu)
-        donnerFocus(focusAttendu.element, focusAttendu.selectionner);
-      focusAttendu = null;
-      annoncerNote();
-      boitePartante = boite;
-      await retirerPlusTard(boite, () => boite.remove());
-      if (boitePartante === boite)
-        boitePartante = null;
-    });
-  }
-
-  // Enter and Escape close the box wherever the focus is, and Space on the box itself, as on
-  // its OK. The key that opened the box, already handled, does not.
-  document.addEventListener('keydown', (e) => {
-    if (!boiteOuverte || e.defaultPrevented)
-      return;
-    if (e.key === 'Enter' || e.key === 'Escape' ||
-        (e.key === ' ' && e.target === boiteOuverte.boite)) {
-      e.preventDefault();
-      fermerBoite();
-    }
+  // The box in which every verdict is given (web/boite.js): what the core drew while it waited
+  // is painted before the window comes back, and the score told once it is back.
+  const boites = Boites.creer({
+    place,
+    modele: modeleBoite,
+    apres: annonce,
+    quandOuverte: () => plateforme?.boiteOuverte(),
+    avantLeRetour: peindre,
+    apresLeRetour: annoncerNote,
   });
 
   // One check at a time, and none once the exercise has ended.
@@ -247,7 +137,7 @@ var Module = (() => {
     bouton.hidden = true;
     if (!plateforme) {
       nouvelExercice.hidden = false;
-      donnerFocus(nouvelExercice, false);
+      boites.donnerFocus(nouvelExercice, false);
       return;
     }
     // Inside a platform a new attempt is the platform's to give: the page says where the result
@@ -260,7 +150,7 @@ var Module = (() => {
       ligne.hidden = false;
       ligne.focus({preventScroll: true});
       ligneATaire = true;
-      setTimeout(direLigne, DELAI_DE_RETRAIT);
+      setTimeout(direLigne, Boites.DELAI_DE_RETRAIT);
     });
   }
 
@@ -275,7 +165,7 @@ var Module = (() => {
     peindre();
     saisie.focus();
     bouton.hidden = false;
-    retirerPlusTard(nouvelExercice, () => {
+    Boites.retirerPlusTard(nouvelExercice, () => {
       nouvelExercice.hidden = true;
     });
   }
@@ -318,6 +208,9 @@ var Module = (() => {
   // Measured once the page is parsed and its exercise started, rather than halfway through.
   document.addEventListener('DOMContentLoaded', ajuster);
 
+  // Every function of the core the page calls.
+  const DU_NOYAU = ['FormCreate', 'FormReprendre', 'BoutonVerificationClick', 'LignePlateforme'];
+
   // The core's WebAssembly, carried in the page as base64.
   function octets(base64) {
     if (Uint8Array.fromBase64)
@@ -345,12 +238,11 @@ var Module = (() => {
       lireSaisie() {
         return saisie.value;
       },
-      afficherMessage: montrerBoite,
+      afficherMessage: boites.montrer,
       // From another control the whole answer is selected, so the next key replaces it; if the
       // box already had the focus the caret stays where it was.
       donnerFocusSaisie() {
-        const actuel = place.inert ? focusAttendu?.element : document.activeElement;
-        donnerFocus(saisie, actuel !== saisie);
+        boites.donnerFocus(saisie, boites.focusVoulu() !== saisie);
       },
       fermer: terminer,
       reprise: () => reprise,
@@ -362,8 +254,12 @@ var Module = (() => {
       reponseJugee: (...reponse) => plateforme?.reponseJugee(...reponse),
     },
     // The window is built: the exercise starts, as when the form is created, or goes on where a
-    // platform says the pupil left it.
+    // platform says the pupil left it. What the page calls of the core is checked first, as the
+    // core checks what it calls of the page.
     onRuntimeInitialized() {
+      const absents = DU_NOYAU.filter((nom) => typeof Module[`_${nom}`] !== 'function');
+      if (absents.length)
+        throw new Error(`the core lacks ${absents.join(', ')}`);
       if (!plateforme) {
         Module._FormCreate();
         return;
