@@ -1,7 +1,11 @@
 // The whole exercise in the page, as a pupil plays it, at a frozen clock: the questions the
 // native core draws, every box, the score, the end and a new exercise.
 import assert from 'node:assert/strict';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
 import {describe, it} from 'node:test';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import * as N from './navigateur.mjs';
 
 describe(`the exercise in ${N.NAVIGATEUR}`, () => {
@@ -106,4 +110,33 @@ describe(`the exercise in ${N.NAVIGATEUR}`, () => {
     }
     assert.equal(await N.note(page), '1 / 1');
   });
+
+  // The page and the core name what each calls of the other: one name spelt differently on
+  // either side stops the page as it loads, with the name, before any question.
+  const NOMS_CHANGES = [
+    {cas: 'an operation the core asks for', avant: 'fixerSaisie(texte) {',
+     apres: 'fixerSaisi(texte) {', dit: /lacks fixerSaisie, and gives .*fixerSaisi\b/},
+    {cas: 'a function of the core the page calls', avant: "'BoutonVerificationClick', 'Ligne",
+     apres: "'BoutonVerificationClik', 'Ligne", dit: /the core lacks BoutonVerificationClik/},
+  ];
+  for (const {cas, avant, apres, dit} of NOMS_CHANGES) {
+    it(`stops at load on a misspelt name: ${cas}`, async () => {
+      const dossier = mkdtempSync(join(tmpdir(), 'kaldun-nom-'));
+      try {
+        const html = readFileSync(fileURLToPath(N.PAGE), 'utf8');
+        assert.equal(html.split(avant).length, 2, avant);
+        const chemin = join(dossier, 'kaldun.html');
+        writeFileSync(chemin, html.replace(avant, apres));
+        const page = await navigateur().newPage();
+        const erreurs = [];
+        page.on('pageerror', (e) => erreurs.push(e.message));
+        await page.goto(pathToFileURL(chemin).href);
+        await page.waitForFunction(() => document.readyState === 'complete');
+        assert.ok(erreurs.some((e) => dit.test(e)), erreurs.join('\n'));
+        assert.equal(await page.$eval('#PanelEntier1', (e) => e.textContent), '');
+      } finally {
+        rmSync(dossier, {recursive: true, force: true});
+      }
+    });
+  }
 });
