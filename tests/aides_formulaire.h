@@ -1,9 +1,13 @@
 #pragma once
 
+#include "memo.h"
+#include "panneau.h"
+#include "saisie_eleve.h"
 #include "ukaldun.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 #include <QTest>
 #include <QTimer>

@@ -4,6 +4,7 @@
 #include "boite_message.h"
 #include "disposition.h"
 #include "texte_qt.h"
+#include "ui_kaldun.h"
 
 #include <QKeyEvent>
 #include <QScreen>
@@ -12,7 +13,17 @@ TFormKalDun::TFormKalDun(Exercice::Horloge horloge, QWidget* parent)
     : QWidget(parent), exercice(*this, std::move(horloge))
 {
     InstallerAccessibilite();
-    setupUi(this);
+    Ui::FormKalDun controles;
+    controles.setupUi(this);
+    PanelEntier1 = controles.PanelEntier1;
+    PanelPlus = controles.PanelPlus;
+    PanelEntier2 = controles.PanelEntier2;
+    PanelEgale = controles.PanelEgale;
+    EditSaisieEleve = controles.EditSaisieEleve;
+    BoutonVerification = controles.BoutonVerification;
+    PanelScore = controles.PanelScore;
+    PanelNote = controles.PanelNote;
+    MemoConsigne = controles.MemoConsigne;
     AppliquerDisposition(*this, qRound(screen()->logicalDotsPerInchY()));
 
     EditSaisieEleve->installEventFilter(this);

@@ -2,20 +2,32 @@
 
 #include "annonce.h"
 #include "exercice.h"
-// Kept from moc: it reads this header while uic may still be writing the form's, so that what it
-// wrote followed the race (a Qt header the form brings in asks moc for one more include), and two
-// builds of the same source differed. moc needs nothing of the form.
-#ifndef Q_MOC_RUN
-#include "ui_kaldun.h"
-#endif
 
 #include <QWidget>
 
-class TFormKalDun : public QWidget, public Ui::FormKalDun, private OperationsFenetre {
+class Memo;
+class Panneau;
+class QPushButton;
+class SaisieEleve;
+
+// The form's controls are built from its designer file (resources/kaldun.ui) in ukaldun.cpp
+// alone: this header names them, so that neither moc, which reads it, nor the form's users need
+// the header uic writes.
+class TFormKalDun : public QWidget, private OperationsFenetre {
     Q_OBJECT
 
 public:
     explicit TFormKalDun(Exercice::Horloge horloge = HeureUTC, QWidget* parent = nullptr);
+
+    Panneau* PanelEntier1;
+    Panneau* PanelPlus;
+    Panneau* PanelEntier2;
+    Panneau* PanelEgale;
+    SaisieEleve* EditSaisieEleve;
+    QPushButton* BoutonVerification;
+    Panneau* PanelScore;
+    Panneau* PanelNote;
+    Memo* MemoConsigne;
 
     const ChampsExercice& Champs() const { return exercice.Champs(); }
 
