@@ -10,9 +10,18 @@
 #include <QStyleFactory>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
+#include <stop_token>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -355,16 +364,84 @@ TEST_F(BoiteTest, FocusComesBackToTheAnswerBoxAfterTheBox)
     }
 }
 
-// Closes every modal box with Return as soon as it shows, noting its title and text.
+// Ends the run, naming the step, when a step of a whole exercise does not come within its time:
+// a wait that would never end (a box never shown, never drawn or never closed, a compositor that
+// never answers) fails within seconds rather than at the harness's limit. It watches from a
+// thread of its own, since what never comes may hold the main thread inside Qt.
+class Gardien {
+public:
+    explicit Gardien(std::chrono::seconds delai) : limite(delai) {}
+
+    // The step the test now waits for.
+    void Etape(std::string nom)
+    {
+        const std::lock_guard verrou(acces);
+        etape = std::move(nom);
+        debut = std::chrono::steady_clock::now();
+    }
+
+private:
+    void Veiller(const std::stop_token& arret)
+    {
+        std::unique_lock verrou(acces);
+        while (!reveil.wait_for(verrou, arret, std::chrono::milliseconds(100), [] { return false; })) {
+            if (arret.stop_requested())
+                return;
+            if (std::chrono::steady_clock::now() - debut > limite) {
+                std::fprintf(stderr, "\nNot within %lld s: %s\n",
+                             static_cast<long long>(limite.count()), etape.c_str());
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    const std::chrono::seconds limite;
+    std::mutex acces;
+    std::condition_variable_any reveil;
+    std::string etape = "the test to start";
+    std::chrono::steady_clock::time_point debut = std::chrono::steady_clock::now();
+    std::jthread veilleur{[this](const std::stop_token& arret) { Veiller(arret); }};
+};
+
+TEST(GardienTest, AStepThatDoesNotComeEndsTheRunNamingIt)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Gardien gardien(std::chrono::seconds(1));
+            gardien.Etape("a step that comes");
+            gardien.Etape("box 3 (« Calcul exact ! »): shown by the compositor");
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            std::exit(0);
+        },
+        testing::ExitedWithCode(3), "Not within 1 s: box 3 \\(« Calcul exact ! »\\): shown by");
+}
+
+// Closes every modal box with Return once it is on screen (the compositor has shown it), noting
+// its title and text. It looks at each turn of the event loop's timer and waits in no loop of its
+// own: a box not yet on screen is looked at again at the next turn.
 class FermeurDeBoites : public QObject {
 public:
-    FermeurDeBoites()
+    explicit FermeurDeBoites(Gardien& surveillant) : gardien(surveillant)
     {
         connect(&guetteur, &QTimer::timeout, this, [this] {
             QMessageBox* const boite = BoiteOuverte();
-            if (!boite || !QTest::qWaitForWindowExposed(boite))
+            if (!boite)
                 return;
+            const QString nom = QStringLiteral("box %1 (« %2 »)")
+                                    .arg(Vues.size() + 1)
+                                    .arg(boite->text().simplified());
+            if (!boite->windowHandle() || !boite->windowHandle()->isExposed()) {
+                if (boite != enAttente)
+                    gardien.Etape((nom + QStringLiteral(": shown by the compositor"))
+                                            .toStdString());
+                enAttente = boite;
+                return;
+            }
+            enAttente = nullptr;
             Vues.push_back({boite->windowTitle(), boite->text(), boite->isModal()});
+            gardien.Etape((nom + QStringLiteral(": closed by Return")).toStdString());
             QTest::keyClick(boite, Qt::Key_Return);
         });
         guetteur.start(10);
@@ -377,20 +454,26 @@ public:
     std::vector<Vue> Vues;
 
 private:
+    Gardien& gardien;
     QTimer guetteur;
+    const QMessageBox* enAttente = nullptr;
 };
 
 // The whole exercise through the real boxes, with nothing but the window's own focus to go by:
-// also run on a Wayland compositor, where only the compositor activates windows.
+// also run on a Wayland compositor, where only the compositor activates windows. Each step must
+// come within seconds, and says which did not.
 TEST(ExerciceComplet, TenAnswersThroughRealBoxesThenTheWindowCloses)
 {
+    Gardien gardien(std::chrono::seconds(20));
+    gardien.Etape("the window shown by the compositor");
     TFormKalDun form(SeptSecondesApresMinuit);
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    FermeurDeBoites fermeur;
+    FermeurDeBoites fermeur(gardien);
     for (int i = 1; i <= 11; ++i) {
         SCOPED_TRACE(i);
         const std::size_t avant = fermeur.Vues.size();
+        gardien.Etape("answer " + std::to_string(i) + ": typed, and its box shown");
         form.EditSaisieEleve->clear();
         Repondre(form, i == 4 ? QStringLiteral("4 2") : i % 2 ? SommeAffichee(form) : "99");
         ASSERT_EQ(fermeur.Vues.size(), avant + (i == 11 ? 2 : 1));
@@ -402,9 +485,11 @@ TEST(ExerciceComplet, TenAnswersThroughRealBoxesThenTheWindowCloses)
         }
     }
     EXPECT_EQ(fermeur.Vues.back().texte, QString::fromUtf8("    Exercice terminé !    "));
+    gardien.Etape("the window closed after the last box");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !form.isVisible(); }));
     EXPECT_EQ(form.PanelNote->Caption(), "6 / 10");
     EXPECT_EQ(form.PanelEntier1->Caption(), "");
+    gardien.Etape("the test to end");
 }
 
 // A desktop style that puts a dialog's buttons at its right edge and gives them stock icons.

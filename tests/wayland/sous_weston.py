@@ -39,9 +39,29 @@ def compositeur():
         shutil.rmtree(dossier, ignore_errors=True)
 
 
+# Far beyond what a run takes (seconds): the tests name a step that does not come well before.
+LIMITE = 120
+
+
+def piles(pid):
+    """Where every thread of the process stands, as gdb sees it, when gdb is there."""
+    if not shutil.which("gdb"):
+        return "(no gdb to show where it stands)"
+    return subprocess.run(["gdb", "-p", str(pid), "-batch", "-ex", "thread apply all bt"],
+                          capture_output=True, text=True, timeout=60).stdout
+
+
 def main():
     with compositeur() as env:
-        return subprocess.run(sys.argv[1:], env=env, timeout=300).returncode
+        commande = subprocess.Popen(sys.argv[1:], env=env)
+        try:
+            return commande.wait(timeout=LIMITE)
+        except subprocess.TimeoutExpired:
+            print("sous_weston: %s still running after %d s; where it stands:\n%s"
+                  % (os.path.basename(sys.argv[1]), LIMITE, piles(commande.pid)), file=sys.stderr)
+            commande.kill()
+            commande.wait()
+            return 1
 
 
 if __name__ == "__main__":
