@@ -93,9 +93,15 @@ bench: setup-npm build web
 paquet: build
 	@cd $(BUILD) && umask 022 && cpack
 
-# The windows preset finds Qt for Windows through KALDUN_QT_WINDOWS.
+# The windows preset finds Qt for Windows through KALDUN_QT_WINDOWS. CMake reads a toolchain
+# once, when a build folder is first configured: a build made against another Qt is begun anew.
 windows: setup-croise
 	@KALDUN_QT_WINDOWS=$$(scripts/qt-windows) || exit 1; export KALDUN_QT_WINDOWS; \
+		if [ -f $(WINDOWS_BUILD)/CMakeCache.txt ] && \
+			! grep -qxF "Qt6_DIR:PATH=$$KALDUN_QT_WINDOWS/lib/cmake/Qt6" $(WINDOWS_BUILD)/CMakeCache.txt; then \
+			echo "$(WINDOWS_BUILD) was built against another Qt for Windows: built again"; \
+			rm -rf $(WINDOWS_BUILD); \
+		fi; \
 		$(call configurer,windows,$(WINDOWS_BUILD))
 	@cmake --build $(WINDOWS_BUILD) -j $(JOBS)
 
