@@ -406,7 +406,7 @@ private:
 
 TEST(GardienTest, AStepThatDoesNotComeEndsTheRunNamingIt)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // Forked, not started again: under qemu the program cannot start itself.
     EXPECT_EXIT(
         {
             Gardien gardien(std::chrono::seconds(1));
