@@ -1,8 +1,10 @@
 #include "exercice.h"
 #include "fenetre_enregistreuse.h"
 #include "messages.h"
+#include "partie.h"
 
 #include <algorithm>
+#include <iterator>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -48,6 +50,33 @@ protected:
     FenetreEnregistreuse fenetre;
     Exercice exercice{fenetre, [this] { return heureDepart; }};
 };
+
+// The play every face replays: each step's boxes, in order and with their kind, and the score.
+// Ctrl+Return never reaches the core: its step checks nothing.
+TEST_F(ExerciceTest, ThePlayEveryFaceReplays)
+{
+    Demarrer({partie::Heure[0], partie::Heure[1], partie::Heure[2], partie::Heure[3]});
+    int numero = 0;
+    for (const partie::Etape& etape : partie::Etapes) {
+        SCOPED_TRACE(testing::Message() << "step " << ++numero << ": " << etape.tape);
+        if (etape.touche == "CtrlEntree")
+            continue;
+        const Journal vu = Repondre(std::string(etape.tape));
+        Journal boites;
+        std::copy_if(vu.begin(), vu.end(), std::back_inserter(boites), [](const std::string& o) {
+            return o.starts_with("information:") || o.starts_with("avertissement:");
+        });
+        Journal attendues;
+        for (int i = 0; i < etape.nombreBoites; ++i) {
+            const partie::Boite& b = etape.boites[i];
+            attendues.push_back((b.titre == "Avertissement" ? "avertissement:" : "information:") +
+                                std::string(b.texte));
+        }
+        EXPECT_EQ(boites, attendues);
+        EXPECT_EQ(fenetre.Legendes[2], etape.note);
+    }
+    EXPECT_EQ(fenetre.Operations.back(), "fermer");
+}
 
 TEST_F(ExerciceTest, StartShowsTheFirstQuestionAndNoScore)
 {

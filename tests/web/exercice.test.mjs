@@ -11,7 +11,7 @@ import * as N from './navigateur.mjs';
 describe(`the exercise in ${N.NAVIGATEUR}`, () => {
   const navigateur = N.avecNavigateur();
 
-  it('asks the native core\'s ten questions and judges every answer as the desktop does',
+  it('plays the play every face replays: the native core\'s questions, every box and score',
      async () => {
     const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
     const suite = N.tirages(N.MILLISECONDES, 10);
@@ -19,34 +19,28 @@ describe(`the exercise in ${N.NAVIGATEUR}`, () => {
     assert.deepEqual(await N.question(page), suite[0].map(N.texteOperande));
     assert.equal(await N.note(page), '');
 
-    // Refused, and nothing counted: the question and the typed text stay.
-    for (const refusee of ['', 'abc', '-', '2147483648', '(-5)', '12 ']) {
-      await N.taper(page, refusee);
-      await page.keyboard.press('Enter');
-      await N.fermerBoite(page, 'Avertissement', N.SAISIE_INCORRECTE);
-      assert.equal(await page.$eval('#EditSaisieEleve', (e) => e.value), refusee);
-      assert.deepEqual(await N.question(page), suite[0].map(N.texteOperande));
-      assert.equal(await N.note(page), '');
-    }
-
-    let justes = 0;
-    for (const [i, [a, b]] of suite.entries()) {
-      const numero = i + 1;
-      assert.deepEqual(await N.question(page), [a, b].map(N.texteOperande), `question ${numero}`);
-      const juste = numero % 3 !== 0;
-      // Right answers also with leading spaces, a plus sign, leading zeros and in $ hexadecimal.
-      const reponses = [`${a + b}`, `   ${a + b}`, `+00${a + b}`.replace('+00-', '-00'),
-                        a + b >= 0 ? `$${(a + b).toString(16)}` : `${a + b}`];
-      await N.taper(page, juste ? reponses[i % reponses.length] : `${a + b + 1}`);
-      await page.keyboard.press('Enter');
-      await N.fermerBoite(page, 'Information', juste ? N.CALCUL_EXACT : N.calculFaux(a + b));
-      justes += juste;
-      assert.equal(await N.note(page), `${justes} / ${numero}`, `score after answer ${numero}`);
-      if (numero < 10) {
-        assert.deepEqual(await N.question(page), suite[i + 1].map(N.texteOperande));
-        assert.equal(await page.$eval('#EditSaisieEleve', (e) => e.value), '');
+    const etapes = [...N.deroulement((n) => suite[n])];
+    for (const [i, etape] of etapes.entries()) {
+      const derniere = i === etapes.length - 1;
+      const nom = `step ${i + 1}: « ${etape.tape} » by ${etape.touche}`;
+      assert.deepEqual(await N.question(page), etape.question.map(N.texteOperande), nom);
+      await N.taper(page, etape.tape);
+      await N.verifier(page, etape.touche);
+      // The end's box is looked at below, before it is closed.
+      for (const [titre, texte] of etape.boites.slice(0, derniere ? 1 : undefined))
+        await N.fermerBoite(page, titre, texte);
+      if (!etape.boites.length) {
+        await new Promise((fin) => setTimeout(fin, 300));
+        assert.equal(await N.boiteOuverte(page), false, nom);
+      }
+      assert.equal(await N.note(page), etape.note, nom);
+      if (!derniere) {
+        // Refused, or not checked, the text stays; counted, the box is emptied for the next.
+        assert.equal(await page.$eval('#EditSaisieEleve', (e) => e.value),
+                     etape.comptee ? '' : etape.tape, nom);
       }
     }
+    const justes = Number(etapes.at(-1).note.split(' / ')[0]);
 
     // The end: the operands blank behind the box, the final score, nothing more to answer.
     const boite = await N.lireBoite(page);

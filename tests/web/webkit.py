@@ -9,6 +9,7 @@ Usage: webkit.py PAGE [unittest arguments]
 import os
 import sys
 import tempfile
+import time
 import unittest
 import warnings
 
@@ -20,6 +21,8 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import partie  # noqa: E402
 from kaldun_x11 import TITRE, ServeurX  # noqa: E402
 
 # Debian's selenium 4.8 warns of its own WebKitGTK driver's old ways.
@@ -27,16 +30,13 @@ warnings.filterwarnings("ignore", category=DeprecationWarning, module="selenium"
 
 PAGE = None
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
-SAISIE_INCORRECTE = "     Saisie incorrecte.     \n\n     RECOMMENCE."
-CALCUL_EXACT = "   Calcul exact !  "
-EXERCICE_TERMINE = "    Exercice terminé !    "
+# The boxes' texts as the page lays them out, a line for each carriage return.
+SAISIE_INCORRECTE, CALCUL_EXACT, EXERCICE_TERMINE = (
+    partie.PARTIE["textes"][nom].replace("\r", "\n")
+    for nom in ("saisie_incorrecte", "calcul_exact", "exercice_termine"))
 
 # The box on show: one that is leaving the page is hidden already.
 BOITE = "#boite[open]:not(.partie)"
-
-
-def calcul_faux(somme):
-    return "   CALCUL FAUX !\n\n   La réponse correcte est %d   " % somme
 
 
 def operande(texte):
@@ -91,8 +91,7 @@ class WebKit(unittest.TestCase):
     def taper(self, texte):
         """Types into the answer box as a pupil would: focused, all of it replaced."""
         self.script("const e = document.getElementById('EditSaisieEleve'); e.focus(); e.select();")
-        if texte:
-            self.touche(texte)
+        self.touche(texte or Keys.BACKSPACE)
         self.assertEqual(self.valeur(), texte)
 
     def touche(self, touches):
@@ -137,41 +136,51 @@ class WebKit(unittest.TestCase):
         self.script("return new Promise((fin) => requestAnimationFrame(() => fin()))")
         return self.legende("PanelNote")
 
+    def verifier(self, touche):
+        """Checks the answer by the play's key, as WebKit has it: Ctrl+M is the browser's."""
+        if touche == "Clic":
+            self.navigateur.find_element(By.ID, "BoutonVerification").click()
+        elif touche == "CtrlEntree":
+            ActionChains(self.navigateur).key_down(Keys.CONTROL).send_keys(Keys.ENTER) \
+                .key_up(Keys.CONTROL).perform()
+        else:
+            self.touche(Keys.ENTER)
+
     def test_whole_exercise_like_a_pupil(self):
+        """The play every face replays, each question read off the page; boxes closed by Enter
+        and by Escape in turn."""
         self.ouvrir()
         self.assertEqual(self.navigateur.title, TITRE)
-        premiere = self.question()
         self.assertEqual(self.note(), "")
-
-        # Refused and not counted, the box closed by Enter and by Escape in turn.
-        for i, refusee in enumerate(["", "abc", "-", "2147483648", "(-5)"]):
-            self.taper(refusee)
-            self.touche(Keys.ENTER)
-            self.fermer_boite("Avertissement", SAISIE_INCORRECTE, (Keys.ENTER, Keys.ESCAPE)[i % 2])
-            self.assertEqual(self.focus(), "EditSaisieEleve", repr(refusee))
-            self.assertEqual(self.valeur(), refusee)
-            self.assertEqual(self.question(), premiere)
-            self.assertEqual(self.note(), "")
-
-        justes = 0
-        for numero in range(1, 11):
-            a, b = map(operande, self.question())
-            somme = a + b
-            juste = numero % 3 != 0
-            reponses = ["%d" % somme, "   %d" % somme,
-                        "$%x" % somme if somme >= 0 else "-00%d" % -somme]
-            self.taper(reponses[numero % 3] if juste else "%d" % (somme + 1))
-            self.touche(Keys.ENTER)
-            self.fermer_boite("Information", CALCUL_EXACT if juste else calcul_faux(somme),
-                              (Keys.ENTER, Keys.ESCAPE)[numero % 2])
-            justes += juste
-            self.assertEqual(self.note(), "%d / %d" % (justes, numero))
-            if numero < 10:
-                self.assertEqual(self.focus(), "EditSaisieEleve")
-                self.assertEqual(self.valeur(), "")
+        boites = 0
+        # Each question is read when its step comes.
+        etapes = partie.deroulement(lambda n: tuple(map(operande, self.question())))
+        derniere = len(partie.PARTIE["etapes"])
+        for i, etape in enumerate(etapes, start=1):
+            with self.subTest(etape=i, tape=etape["tape"], touche=etape["touche"]):
+                question = self.question()
+                self.taper(etape["tape"])
+                self.verifier(etape["touche"])
+                for j, (titre, texte) in enumerate(etape["boites"]):
+                    if i == derniere and j == 1:
+                        # The end: operands blank behind the last box.
+                        self.assertEqual(self.question(), ("", ""))
+                        break
+                    self.fermer_boite(titre, texte.replace("\r", "\n"),
+                                      (Keys.ENTER, Keys.ESCAPE)[boites % 2])
+                    boites += 1
+                if not etape["boites"]:
+                    time.sleep(0.3)
+                    self.assertFalse(self.boite_ouverte())
+                self.assertEqual(self.note(), etape["note"])
+                if i < derniere:
+                    self.assertEqual(self.focus(), "EditSaisieEleve")
+                    self.assertEqual(self.valeur(), "" if etape["comptee"] else etape["tape"])
+                    if not etape["comptee"]:
+                        self.assertEqual(self.question(), question)
+        justes = int(partie.PARTIE["etapes"][-1]["note"].split(" / ")[0])
 
         # The end: operands blank, the final score, nothing more to answer, a new exercise.
-        self.assertEqual(self.question(), ("", ""))
         self.fermer_boite("Information", EXERCICE_TERMINE)
         self.assertEqual(self.focus(), "BoutonNouvelExercice")
         self.assertEqual(self.note(), "%d / 10" % justes)

@@ -18,7 +18,8 @@ import unittest
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "x11"))
 from kaldun_x11 import (CollageEnorme as CollageEnormeX11, Exercice as ExerciceX11,  # noqa: E402
-                        GrandeDensite, Image, KaldunTestCase, demander_fermeture, questions, TITRE)
+                        GrandeDensite, Image, KaldunTestCase, demander_fermeture, partie,
+                        questions, TITRE)
 
 SOUS_WINE = os.path.join(ICI, "sous_wine")
 CONSTRUCTION = None
@@ -108,28 +109,23 @@ class Exercice(SousWine):
         # The design's face measures its 13 pixels here too: the window keeps its designed size.
         self.assertEqual(self.geometrie(fenetre)[2:], (434, 293))
         self.verifier_dessin(fenetre)
-        suite = questions(ExerciceX11.MILLISECONDES, 10)
-
-        self.taper("abc")
-        self.touche("Return")
-        self.boite_windows("Avertissement", "     Saisie incorrecte.     \r\r     RECOMMENCE.")
-        self.touche("ctrl+a")
-        for i, (a, b) in enumerate(suite, start=1):
-            juste = i % 2 == 1
-            self.taper(str(a + b if juste else a + b + 1))
-            if i == 2:
-                # With Ctrl, Enter checks nothing.
-                self.touche("ctrl+Return")
-                time.sleep(0.5)
-                self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
-            # Return, the keypad's Enter and Ctrl+M each type a carriage return.
-            self.touche(("Return", "KP_Enter", "ctrl+m")[i % 3])
-            self.boite_windows("Information", "   Calcul exact !  " if juste else
-                               "   CALCUL FAUX !\r\r   La réponse correcte est %d   " % (a + b),
-                               derniere=i == 10)
-        self.boite_windows("Information", "    Exercice terminé !    ", derniere=True)
+        suite = questions(ExerciceX11.MILLISECONDES, partie.QUESTIONS)
+        etapes = list(partie.deroulement(suite.__getitem__))
+        for i, etape in enumerate(etapes, start=1):
+            with self.subTest(etape=i, tape=etape["tape"], touche=etape["touche"]):
+                # What the box holds is replaced.
+                self.touche("ctrl+a", "BackSpace")
+                if etape["tape"]:
+                    self.taper(etape["tape"])
+                # Return, the keypad's Enter and Ctrl+M each type a carriage return; with Ctrl,
+                # Enter checks nothing.
+                ExerciceX11.verifier(self, etape["touche"])
+                if not etape["boites"]:
+                    time.sleep(0.5)
+                    self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+                for titre, texte in etape["boites"]:
+                    self.boite_windows(titre, texte, derniere=i == len(etapes))
         self.assertEqual(self.attendre_fin(), 0)
-
 
     def verifier_dessin(self, fenetre):
         """Each panel's fill and bevels, the instructions' frame and the red answer box, painted

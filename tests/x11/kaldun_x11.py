@@ -16,6 +16,10 @@ import tempfile
 import time
 import unittest
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+import partie  # noqa: E402
+from partie import questions  # noqa: E402
+
 KALDUN = None
 LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
 TITRE = "Somme de deux entiers relatifs"
@@ -277,24 +281,6 @@ class KaldunTestCase(unittest.TestCase):
         return code
 
 
-def questions(millisecondes, nombre):
-    """The questions a run seeded at this millisecond of the day asks, worked out here from the
-    generator's definition rather than taken from the program."""
-    etat = millisecondes
-    def tirer(borne):
-        nonlocal etat
-        etat = (etat * 134775813 + 1) % 2**32
-        return (etat * borne) >> 32
-    liste = []
-    for _ in range(nombre):
-        a = tirer(50)
-        a = -a if tirer(2) else a
-        b = tirer(50)
-        b = -b if tirer(2) else b
-        liste.append((a, b))
-    return liste
-
-
 class Demarrage(KaldunTestCase):
     def test_window_opens_at_its_place_and_closes_with_code_zero(self):
         fenetre = self.lancer()
@@ -310,53 +296,61 @@ class Demarrage(KaldunTestCase):
 
 
 class Exercice(KaldunTestCase):
-    HEURE = "08:25:00.500"
-    MILLISECONDES = ((8 * 60 + 25) * 60) * 1000 + 500
+    HEURE = partie.HEURE
+    MILLISECONDES = partie.MILLISECONDES
+
+    def verifier(self, touche):
+        """Checks the answer by the play's key."""
+        if touche == "Clic":
+            self.cliquer_bouton()
+        else:
+            self.touche({"Entree": "Return", "EntreePave": "KP_Enter", "CtrlM": "ctrl+m",
+                         "CtrlEntree": "ctrl+Return"}[touche])
 
     def test_whole_exercise_like_a_pupil(self):
+        """The play every face replays. A right verdict is one line, a wrong one three: the boxes'
+        heights tell them apart."""
         fenetre = self.fenetre = self.lancer(self.HEURE)
         self.attendre_focus(fenetre)
-        suite = questions(self.MILLISECONDES, 10)
-
-        self.taper("abc")
-        self.touche("Return")
-        self.boite("Avertissement")
-
-        # Sent by a click, the refused text comes back selected: the next keys replace it.
-        self.cliquer_bouton()
-        self.boite("Avertissement")
-        a, b = suite[0]
-        self.taper(str(a + b))
-        self.touche("KP_Enter")
-
-        # While a box is open the window's close request is refused.
-        boite = self.attendre_fenetre("^Information$")
-        demander_fermeture(self.serveur.affichage, fenetre)
-        time.sleep(0.3)
-        self.assertIsNone(self.kaldun.poll())
-        self.assertIn(boite, self.fenetres("^Information$"))
-        self.attendre_focus(boite)
-        self.touche("Return")
-        self.attendre_disparition(boite, "^Information$")
-        self.attendre_focus(fenetre)
-
-        # A right verdict is one line, a wrong one three: the boxes' heights tell them apart.
+        suite = questions(self.MILLISECONDES, partie.QUESTIONS)
+        etapes = list(partie.deroulement(suite.__getitem__))
         hauteurs = {True: set(), False: set()}
-        for i, (a, b) in enumerate(suite[1:], start=2):
-            if i == 5:
-                self.taper("(%d)" % (a + b))
-                self.touche("Return")
-                self.boite("Avertissement")
-                self.touche("ctrl+a")
-            juste = i % 2 == 1
-            self.taper(str(a + b if juste else a + b + 1))
-            self.touche("Return" if i % 3 else "ctrl+m")
-            hauteurs[juste].add(self.boite("Information"))
+        fermeture_essayee = False
+        for i, etape in enumerate(etapes, start=1):
+            with self.subTest(etape=i, tape=etape["tape"], touche=etape["touche"]):
+                # What the box holds is replaced. Sent by a click, a refused text comes back
+                # selected: the next keys replace it, with nothing else pressed.
+                precedente = etapes[i - 2] if i > 1 else None
+                if not (precedente and precedente["touche"] == "Clic" and
+                        not precedente["comptee"]):
+                    self.touche("ctrl+a", "BackSpace")
+                if etape["tape"]:
+                    self.taper(etape["tape"])
+                self.verifier(etape["touche"])
+                if not etape["boites"]:
+                    time.sleep(0.5)
+                    self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+                for j, (titre, texte) in enumerate(etape["boites"]):
+                    if titre == "Information" and not fermeture_essayee:
+                        # While a box is open the window's close request is refused.
+                        fermeture_essayee = True
+                        boite = self.attendre_fenetre("^Information$")
+                        demander_fermeture(self.serveur.affichage, fenetre)
+                        time.sleep(0.3)
+                        self.assertIsNone(self.kaldun.poll())
+                        self.assertIn(boite, self.fenetres("^Information$"))
+                        self.attendre_focus(boite)
+                        self.touche("Return")
+                        self.attendre_disparition(boite, "^Information$")
+                        self.attendre_focus(fenetre)
+                        continue
+                    derniere = i == len(etapes) and j == len(etape["boites"]) - 1
+                    hauteur = self.boite(titre, derniere=derniere)
+                    if titre == "Information" and j == 0:
+                        hauteurs["CALCUL FAUX" not in texte].add(hauteur)
         self.assertEqual(len(hauteurs[True]), 1)
         self.assertEqual(len(hauteurs[False]), 1)
         self.assertLess(max(hauteurs[True]), min(hauteurs[False]))
-
-        self.boite("Information", derniere=True)  # the end of the exercise
         self.assertEqual(self.attendre_fin(), 0)
 
 
