@@ -14,6 +14,7 @@ Usage: verifier_dist.py [unittest arguments]
 """
 import base64
 import contextlib
+import gzip
 import os
 import re
 import shutil
@@ -23,6 +24,7 @@ import tarfile
 import tempfile
 import unittest
 import zipfile
+import zlib
 
 RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The tree the release was built from, its folder, and where Qt for Windows was found.
@@ -123,6 +125,23 @@ def contenus(chemin, dossier):
             noyau = re.search(r'<script id="noyau" type="application/wasm;base64">([^<]*)</script>',
                               f.read())
         yield nom + ":noyau.wasm", base64.b64decode(noyau.group(1))
+
+
+def flux_gzip_dates(octets):
+    """The gzip streams the bytes carry whose header holds a date (not 0): (offset, date). What
+    merely looks like a gzip header is passed over unless it inflates."""
+    dates = []
+    debut = octets.find(b"\x1f\x8b\x08")
+    while debut >= 0:
+        try:
+            if len(zlib.decompressobj(31).decompress(octets[debut:debut + 65536], 4096)) >= 1024:
+                date = int.from_bytes(octets[debut + 4:debut + 8], "little")
+                if date:
+                    dates.append((debut, date))
+        except zlib.error:
+            pass
+        debut = octets.find(b"\x1f\x8b\x08", debut + 1)
+    return dates
 
 
 @contextlib.contextmanager
@@ -231,6 +250,18 @@ class Dist(unittest.TestCase):
             prefixe = re.search(rb"qt_prfxpath=([^\0]*)", f.read()).group(1).decode()
         self.assertRegex(prefixe, r"^/opt/qt-[0-9.]+-mingw$")
 
+    def test_the_windows_program_carries_no_date_of_a_build(self):
+        # Qt's MIME database, inside QtCore, is a gzip stream: dated with the time Qt was built,
+        # the program would differ for whoever builds Qt again.
+        programmes = [os.path.join(self.dossier, "kaldun-%s-x64.exe" % self.version)]
+        with tempfile.TemporaryDirectory() as deballage:
+            msi = os.path.join(self.dossier, "kaldun-%s-x64.msi" % self.version)
+            dedans = [o for n, o in contenus(msi, deballage) if n.endswith("kaldun.exe")]
+        self.assertEqual(len(dedans), 1)
+        for nom, octets in [(programmes[0], open(programmes[0], "rb").read()),
+                            ("the MSI's kaldun.exe", dedans[0])]:
+            self.assertEqual(flux_gzip_dates(octets), [], nom)
+
     def test_same_bytes_when_built_again_elsewhere(self):
         with dossier_de_reconstruction() as temporaire:
             reel = os.path.join(temporaire, "reel", "kaldun")
@@ -325,6 +356,13 @@ class Verification(unittest.TestCase):
         self.assertEqual(refus.returncode, 1)
         for attendu in ["drill/exercice.cpp", "drill/nouveau.cpp", "README.md", "Commit"]:
             self.assertIn(attendu, refus.stderr)
+
+    def test_a_dated_gzip_stream_is_seen(self):
+        texte = b"kaldun " * 400
+        for date, attendu in [(0, []), (1797483808, [(3, 1797483808)])]:
+            flux = bytearray(gzip.compress(texte, mtime=date))
+            octets = b"MZ\0" + bytes(flux) + b"\x1f\x8b\x08 not a stream"
+            self.assertEqual(flux_gzip_dates(octets), attendu, date)
 
     def test_a_commit_of_the_changes_is_a_tree_its_archive_agrees_with(self):
         self.ecrire("drill/exercice.cpp", "int b;\n")
