@@ -13,11 +13,21 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "partie.json"
     PARTIE = json.load(f)
 
 HEURE = PARTIE["heure"]
-# The same time of day in milliseconds since midnight, which seeds the draws.
+# Its hours, minutes, seconds and milliseconds, and the same time in milliseconds since
+# midnight, which seeds the draws.
 _h, _m, _s = HEURE.split(":")
-MILLISECONDES = ((int(_h) * 60 + int(_m)) * 60) * 1000 + round(float(_s) * 1000)
-# How many questions the play asks, counted answers.
-QUESTIONS = sum(any(t == "Information" for t, _ in e["boites"][:1]) for e in PARTIE["etapes"])
+HEURE_DU_JOUR = (int(_h), int(_m), int(float(_s)), round(float(_s) * 1000) % 1000)
+MILLISECONDES = ((HEURE_DU_JOUR[0] * 60 + HEURE_DU_JOUR[1]) * 60 + HEURE_DU_JOUR[2]) * 1000 + \
+    HEURE_DU_JOUR[3]
+
+
+def comptee(boites):
+    """Whether a step whose boxes are these counts an answer: its first box is a verdict."""
+    return bool(boites) and boites[0][0] == "Information"
+
+
+# How many questions the play asks: its counted answers.
+QUESTIONS = sum(comptee(e["boites"]) for e in PARTIE["etapes"])
 
 
 def questions(millisecondes, nombre):
@@ -56,10 +66,9 @@ def deroulement(question):
     for etape in PARTIE["etapes"]:
         a, b = question(n)
         boites = [(titre, realiser(PARTIE["textes"][nom], a + b)) for titre, nom in etape["boites"]]
-        comptee = bool(boites) and boites[0][0] == "Information"
         yield {"question": (a, b), "tape": realiser(etape["tape"], a + b), "touche": etape["touche"],
-               "boites": boites, "note": etape["note"], "comptee": comptee}
-        n += comptee
+               "boites": boites, "note": etape["note"], "comptee": comptee(boites)}
+        n += comptee(boites)
 
 
 def _cpp(texte):
@@ -76,8 +85,7 @@ def en_tete():
               "struct Etape {", "    std::string_view tape, touche;", "    Boite boites[2];",
               "    int nombreBoites;", "    std::string_view note;", "};", "",
               "// The time of day the play starts at: hours, minutes, seconds, milliseconds.",
-              "inline constexpr int Heure[4] = {%s};" % ", ".join(
-                  str(int(float(x))) for x in HEURE.replace(".", ":").split(":")), "",
+              "inline constexpr int Heure[4] = {%d, %d, %d, %d};" % HEURE_DU_JOUR, "",
               "inline constexpr Etape Etapes[] = {"]
     for e in deroulement(questions(MILLISECONDES, QUESTIONS).__getitem__):
         boites = ", ".join("{%s, %s}" % (_cpp(t), _cpp(x)) for t, x in e["boites"]) or "{}"

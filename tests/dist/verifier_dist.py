@@ -14,6 +14,7 @@ Usage: verifier_dist.py [unittest arguments]
 """
 import base64
 import contextlib
+import functools
 import gzip
 import os
 import re
@@ -125,6 +126,15 @@ def contenus(chemin, dossier):
             noyau = re.search(r'<script id="noyau" type="application/wasm;base64">([^<]*)</script>',
                               f.read())
         yield nom + ":noyau.wasm", base64.b64decode(noyau.group(1))
+
+
+@functools.lru_cache(maxsize=None)
+def publication(dossier):
+    """Every file of the release and every file inside its packages, unpacked once for the checks
+    that read them all: (name, bytes) pairs."""
+    with tempfile.TemporaryDirectory() as deballage:
+        return [paire for nom in fichiers(dossier)
+                for paire in contenus(os.path.join(dossier, nom), deballage)]
 
 
 def flux_gzip_dates(octets):
@@ -239,11 +249,8 @@ class Dist(unittest.TestCase):
         # bytes, and in UTF-16 as Qt keeps its strings.
         chemins = {os.path.expanduser("~"), ARBRE, os.path.dirname(CACHE_QT)}
         motifs = [m for c in chemins for m in (c.encode(), c.encode("utf-16-le"))]
-        trouves = []
-        with tempfile.TemporaryDirectory() as deballage:
-            for nom in fichiers(self.dossier):
-                for interne, octets in contenus(os.path.join(self.dossier, nom), deballage):
-                    trouves += ["%s holds %r" % (interne, m) for m in motifs if m in octets]
+        trouves = ["%s holds %r" % (nom, m) for nom, octets in publication(self.dossier)
+                   for m in motifs if m in octets]
         self.assertEqual(trouves, [])
         # Qt records an install prefix of its own in QtCore, not one on the builder's machine.
         with open(os.path.join(self.dossier, "kaldun-%s-x64.exe" % self.version), "rb") as f:
@@ -253,13 +260,11 @@ class Dist(unittest.TestCase):
     def test_the_windows_program_carries_no_date_of_a_build(self):
         # Qt's MIME database, inside QtCore, is a gzip stream: dated with the time Qt was built,
         # the program would differ for whoever builds Qt again.
-        programmes = [os.path.join(self.dossier, "kaldun-%s-x64.exe" % self.version)]
-        with tempfile.TemporaryDirectory() as deballage:
-            msi = os.path.join(self.dossier, "kaldun-%s-x64.msi" % self.version)
-            dedans = [o for n, o in contenus(msi, deballage) if n.endswith("kaldun.exe")]
-        self.assertEqual(len(dedans), 1)
-        for nom, octets in [(programmes[0], open(programmes[0], "rb").read()),
-                            ("the MSI's kaldun.exe", dedans[0])]:
+        seul = "kaldun-%s-x64.exe" % self.version
+        programmes = [(nom, octets) for nom, octets in publication(self.dossier)
+                      if nom == seul or ".msi:" in nom and os.path.basename(nom) == "kaldun.exe"]
+        self.assertEqual(len(programmes), 2, [nom for nom, _ in programmes])
+        for nom, octets in programmes:
             self.assertEqual(flux_gzip_dates(octets), [], nom)
 
     def test_same_bytes_when_built_again_elsewhere(self):

@@ -4,15 +4,14 @@ Qt Designer may save it: however its elements are laid out in lines and indents,
 
 Usage: lecture_disposition.py ASSEMBLER FORM_FILE [unittest arguments]
 """
-import importlib.util
+import os
 import sys
 import unittest
 import xml.etree.ElementTree as ET
 
 ASSEMBLER, FORME = sys.argv[1:3]
-specification = importlib.util.spec_from_file_location("assembler_page", ASSEMBLER)
-assembler = importlib.util.module_from_spec(specification)
-specification.loader.exec_module(assembler)
+sys.path.insert(0, os.path.dirname(os.path.abspath(ASSEMBLER)))
+import assembler_page as assembler  # noqa: E402
 
 
 def lue(texte):

@@ -119,7 +119,7 @@ class Exercice(SousWine):
                     self.taper(etape["tape"])
                 # Return, the keypad's Enter and Ctrl+M each type a carriage return; with Ctrl,
                 # Enter checks nothing.
-                ExerciceX11.verifier(self, etape["touche"])
+                self.verifier(etape["touche"])
                 if not etape["boites"]:
                     time.sleep(0.5)
                     self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])

@@ -271,6 +271,14 @@ class KaldunTestCase(unittest.TestCase):
         x, y, _, _ = self.geometrie(self.fenetre)
         self.xdotool("mousemove", str(x + 200), str(y + 180), "click", "1")
 
+    def verifier(self, touche):
+        """Checks the answer by a key of the play (tests/partie.json)."""
+        if touche == "Clic":
+            self.cliquer_bouton()
+        else:
+            self.touche({"Entree": "Return", "EntreePave": "KP_Enter", "CtrlM": "ctrl+m",
+                         "CtrlEntree": "ctrl+Return"}[touche])
+
     def attendre_fin(self, delai=15):
         try:
             code = self.kaldun.wait(timeout=delai)
@@ -298,14 +306,6 @@ class Demarrage(KaldunTestCase):
 class Exercice(KaldunTestCase):
     HEURE = partie.HEURE
     MILLISECONDES = partie.MILLISECONDES
-
-    def verifier(self, touche):
-        """Checks the answer by the play's key."""
-        if touche == "Clic":
-            self.cliquer_bouton()
-        else:
-            self.touche({"Entree": "Return", "EntreePave": "KP_Enter", "CtrlM": "ctrl+m",
-                         "CtrlEntree": "ctrl+Return"}[touche])
 
     def test_whole_exercise_like_a_pupil(self):
         """The play every face replays. A right verdict is one line, a wrong one three: the boxes'
