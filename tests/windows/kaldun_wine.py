@@ -113,16 +113,9 @@ class Exercice(SousWine):
         etapes = list(partie.deroulement(suite.__getitem__))
         for i, etape in enumerate(etapes, start=1):
             with self.subTest(etape=i, tape=etape["tape"], touche=etape["touche"]):
-                # What the box holds is replaced.
-                self.touche("ctrl+a", "BackSpace")
-                if etape["tape"]:
-                    self.taper(etape["tape"])
                 # Return, the keypad's Enter and Ctrl+M each type a carriage return; with Ctrl,
                 # Enter checks nothing.
-                self.verifier(etape["touche"])
-                if not etape["boites"]:
-                    time.sleep(0.5)
-                    self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+                self.jouer(etape)
                 for titre, texte in etape["boites"]:
                     self.boite_windows(titre, texte, derniere=i == len(etapes))
         self.assertEqual(self.attendre_fin(), 0)

@@ -271,6 +271,19 @@ class KaldunTestCase(unittest.TestCase):
         x, y, _, _ = self.geometrie(self.fenetre)
         self.xdotool("mousemove", str(x + 200), str(y + 180), "click", "1")
 
+    def jouer(self, etape, effacer=True):
+        """A step of the play (tests/partie.json) up to its boxes: what the answer box holds
+        replaced (cleared first unless told it is selected already), the text typed, the key
+        pressed; a step with no box checks that none comes."""
+        if effacer:
+            self.touche("ctrl+a", "BackSpace")
+        if etape["tape"]:
+            self.taper(etape["tape"])
+        self.verifier(etape["touche"])
+        if not etape["boites"]:
+            time.sleep(0.5)
+            self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+
     def verifier(self, touche):
         """Checks the answer by a key of the play (tests/partie.json)."""
         if touche == "Clic":
@@ -318,18 +331,11 @@ class Exercice(KaldunTestCase):
         fermeture_essayee = False
         for i, etape in enumerate(etapes, start=1):
             with self.subTest(etape=i, tape=etape["tape"], touche=etape["touche"]):
-                # What the box holds is replaced. Sent by a click, a refused text comes back
-                # selected: the next keys replace it, with nothing else pressed.
+                # Sent by a click, a refused text comes back selected: the next keys replace it,
+                # with nothing else pressed.
                 precedente = etapes[i - 2] if i > 1 else None
-                if not (precedente and precedente["touche"] == "Clic" and
-                        not precedente["comptee"]):
-                    self.touche("ctrl+a", "BackSpace")
-                if etape["tape"]:
-                    self.taper(etape["tape"])
-                self.verifier(etape["touche"])
-                if not etape["boites"]:
-                    time.sleep(0.5)
-                    self.assertEqual(self.fenetres("^(Avertissement|Information)$"), [])
+                self.jouer(etape, effacer=not (precedente and precedente["touche"] == "Clic" and
+                                               not precedente["comptee"]))
                 for j, (titre, texte) in enumerate(etape["boites"]):
                     if titre == "Information" and not fermeture_essayee:
                         # While a box is open the window's close request is refused.
