@@ -2,7 +2,9 @@
 # CMakePresets.json, the same an IDE opens; its configure output goes to BUILD.configure.log,
 # shown only when it fails.
 JOBS ?= $(shell nproc)
-WERROR = $(if $(CI),-DKALDUN_WERROR=ON)
+# Warnings are errors in every build made here, as in CI: Debian 12 pins each compiler. The
+# option stays off for whoever builds the source archive with another compiler.
+WERROR = -DKALDUN_WERROR=ON
 # SANS_TESTS=1 builds only what a school gets, as the second build of a release is.
 TESTS = $(if $(SANS_TESTS),-DBUILD_TESTING=OFF)
 configurer = cmake --preset $(1) $(WERROR) $(TESTS) > $(2).configure.log || (cat $(2).configure.log; exit 1)

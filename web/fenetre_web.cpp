@@ -49,8 +49,8 @@ EM_JS(void, PageVerifierOperations, (const char* objet, const char* noms), {
     const manquantes = attendues.filter((n) => typeof page[n] !== 'function');
     const inconnues = Object.keys(page).filter((n) => !attendues.includes(n));
     if (manquantes.length || inconnues.length)
-        throw new Error(`Module.${cote}: the page lacks ${manquantes.join(', ') || 'nothing'}, ` +
-                        `and gives what the core never asks for: ${inconnues.join(', ') || 'nothing'}`);
+        throw new Error('Module.' + cote + ': the page lacks ' + (manquantes.join(', ') || 'nothing') +
+                        ', and gives what the core never asks for: ' + (inconnues.join(', ') || 'nothing'));
 });
 
 // Checked once, as the core starts, before the page is asked for anything.
