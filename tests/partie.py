@@ -3,6 +3,8 @@
 boxes say worked out for the question on show. The question moves on after each counted answer.
 
 Usage: partie.py --en-tete OUTPUT    writes the play as a C++ header, for the core's tests
+       partie.py --json                prints the play at its own time of day, every text worked
+                                       out, for the page's tests
 """
 import json
 import os
@@ -71,6 +73,19 @@ def deroulement(question):
         n += comptee(boites)
 
 
+def etapes():
+    """The play at its own time of day: each step for the questions the generator draws then."""
+    return list(deroulement(questions(MILLISECONDES, QUESTIONS).__getitem__))
+
+
+def resolue():
+    """The play at its own time of day as JSON: its time, its texts as partie.json writes them,
+    its questions and its steps."""
+    return json.dumps({"heure": HEURE, "millisecondes": MILLISECONDES, "textes": PARTIE["textes"],
+                       "questions": questions(MILLISECONDES, QUESTIONS), "etapes": etapes()},
+                      ensure_ascii=False)
+
+
 def _cpp(texte):
     return '"%s"' % "".join("\\%03o" % o if o < 0x20 or o > 0x7e or chr(o) in '"\\?' else chr(o)
                             for o in texte.encode("utf-8"))
@@ -87,7 +102,7 @@ def en_tete():
               "// The time of day the play starts at: hours, minutes, seconds, milliseconds.",
               "inline constexpr int Heure[4] = {%d, %d, %d, %d};" % HEURE_DU_JOUR, "",
               "inline constexpr Etape Etapes[] = {"]
-    for e in deroulement(questions(MILLISECONDES, QUESTIONS).__getitem__):
+    for e in etapes():
         boites = ", ".join("{%s, %s}" % (_cpp(t), _cpp(x)) for t, x in e["boites"]) or "{}"
         lignes.append("    {%s, %s, {%s}, %d, %s}," % (_cpp(e["tape"]), _cpp(e["touche"]), boites,
                                                       len(e["boites"]), _cpp(e["note"])))
@@ -96,7 +111,10 @@ def en_tete():
 
 
 if __name__ == "__main__":
-    if sys.argv[1:2] != ["--en-tete"] or len(sys.argv) != 3:
+    if sys.argv[1:] == ["--json"]:
+        print(resolue())
+    elif sys.argv[1:2] == ["--en-tete"] and len(sys.argv) == 3:
+        with open(sys.argv[2], "w", encoding="utf-8") as f:
+            f.write(en_tete())
+    else:
         sys.exit(__doc__)
-    with open(sys.argv[2], "w", encoding="utf-8") as f:
-        f.write(en_tete())

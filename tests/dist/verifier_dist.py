@@ -170,10 +170,9 @@ def desordre(reel, vu):
     try:
         yield vu
     finally:
-        if monte:
-            for demontage in (["fusermount3", "-u", vu], ["fusermount", "-u", vu], ["umount", vu]):
-                if shutil.which(demontage[0]) and subprocess.run(demontage).returncode == 0:
-                    break
+        for demontage in (["fusermount3", "-u", vu], ["fusermount", "-u", vu], ["umount", vu]):
+            if shutil.which(demontage[0]) and subprocess.run(demontage).returncode == 0:
+                break
 
 
 @contextlib.contextmanager

@@ -15,11 +15,13 @@ describe(`the exercise in ${N.NAVIGATEUR}`, () => {
      async () => {
     const page = await N.ouvrir(navigateur(), {millisecondes: N.MILLISECONDES});
     const suite = N.tirages(N.MILLISECONDES, 10);
+    // The play's questions, worked out from the generator's definition, are the native core's.
+    assert.deepEqual(N.PARTIE.questions, suite);
     assert.equal(await page.title(), N.TITRE);
     assert.deepEqual(await N.question(page), suite[0].map(N.texteOperande));
     assert.equal(await N.note(page), '');
 
-    const etapes = [...N.deroulement((n) => suite[n])];
+    const etapes = N.PARTIE.etapes;
     for (const [i, etape] of etapes.entries()) {
       const derniere = i === etapes.length - 1;
       const nom = `step ${i + 1}: « ${etape.tape} » by ${etape.touche}`;

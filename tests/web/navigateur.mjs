@@ -3,10 +3,10 @@
 // a pupil sees them. The browser is named by KALDUN_NAVIGATEUR (chromium or firefox), the page by
 // KALDUN_PAGE, the native core's draws by KALDUN_TIRAGES (tests/tirages of the native build).
 import {execFileSync} from 'node:child_process';
-import {existsSync, mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {existsSync, mkdtempSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import assert from 'node:assert/strict';
 import {after, before} from 'node:test';
 import puppeteer from 'puppeteer-core';
@@ -16,41 +16,18 @@ export const PAGE = pathToFileURL(process.env.KALDUN_PAGE ?? 'build-web/kaldun.h
 export const TITRE = 'Somme de deux entiers relatifs';
 export const texteOperande = (n) => (n < 0 ? `(${n})` : `${n}`);
 
-// The play every face replays (tests/partie.json).
-export const PARTIE = JSON.parse(readFileSync(new URL('../partie.json', import.meta.url), 'utf8'));
+// The play every face replays (tests/partie.json) at its own time of day, as tests/partie.py
+// reads it: its texts, its questions, and each step with what is typed, the key, the boxes as
+// [caption, text], the score after, and whether the answer is counted.
+const LECTEUR_PARTIE = fileURLToPath(new URL('../partie.py', import.meta.url));
+export const PARTIE = JSON.parse(execFileSync('python3', [LECTEUR_PARTIE, '--json'],
+                                              {encoding: 'utf8'}));
 export const SAISIE_INCORRECTE = PARTIE.textes.saisie_incorrecte;
 export const CALCUL_EXACT = PARTIE.textes.calcul_exact;
 export const EXERCICE_TERMINE = PARTIE.textes.exercice_termine;
-export const calculFaux = (somme) => realiser(PARTIE.textes.calcul_faux, somme);
-
+export const calculFaux = (somme) => PARTIE.textes.calcul_faux.replaceAll('{somme}', `${somme}`);
 // The play's time of day, as on the desktop (08:25:00.500 UTC), in milliseconds since midnight.
-export const MILLISECONDES = (() => {
-  const [h, m, s] = PARTIE.heure.split(':').map(Number);
-  return Math.round(((h * 60 + m) * 60 + s) * 1000);
-})();
-
-// A step's text for a question whose sum is `somme`.
-export function realiser(modele, somme) {
-  const zeros = somme < 0 ? `-00${-somme}` : `+00${somme}`;
-  const hexa = somme >= 0 ? `$${somme.toString(16)}` : `${somme}`;
-  return modele.replaceAll('{somme}', `${somme}`).replaceAll('{faux}', `${somme + 1}`)
-    .replaceAll('{zeros}', zeros).replaceAll('{hexa}', hexa);
-}
-
-// Each step of the play for a run whose n-th question is question(n) (an operand pair): the
-// question, the text typed, the key, the boxes as [caption, text], the score after, and whether
-// the answer is counted. The question moves on after each counted answer.
-export function* deroulement(question) {
-  let n = 0;
-  for (const etape of PARTIE.etapes) {
-    const [a, b] = question(n);
-    const boites = etape.boites.map(([titre, nom]) => [titre, realiser(PARTIE.textes[nom], a + b)]);
-    const comptee = boites.length > 0 && boites[0][0] === 'Information';
-    yield {question: [a, b], tape: realiser(etape.tape, a + b), touche: etape.touche, boites,
-           note: etape.note, comptee};
-    n += comptee;
-  }
-}
+export const MILLISECONDES = PARTIE.millisecondes;
 
 // Checks the answer by a step's key, as a browser has it: Ctrl+M is the browser's own, and
 // Firefox's driver knows no keypad Enter.

@@ -109,8 +109,7 @@ class Exercice(SousWine):
         # The design's face measures its 13 pixels here too: the window keeps its designed size.
         self.assertEqual(self.geometrie(fenetre)[2:], (434, 293))
         self.verifier_dessin(fenetre)
-        suite = questions(ExerciceX11.MILLISECONDES, partie.QUESTIONS)
-        etapes = list(partie.deroulement(suite.__getitem__))
+        etapes = partie.etapes()
         for i, etape in enumerate(etapes, start=1):
             with self.subTest(etape=i, tape=etape["tape"], touche=etape["touche"]):
                 # Return, the keypad's Enter and Ctrl+M each type a carriage return; with Ctrl,

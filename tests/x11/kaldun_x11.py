@@ -325,8 +325,7 @@ class Exercice(KaldunTestCase):
         heights tell them apart."""
         fenetre = self.fenetre = self.lancer(self.HEURE)
         self.attendre_focus(fenetre)
-        suite = questions(self.MILLISECONDES, partie.QUESTIONS)
-        etapes = list(partie.deroulement(suite.__getitem__))
+        etapes = partie.etapes()
         hauteurs = {True: set(), False: set()}
         fermeture_essayee = False
         for i, etape in enumerate(etapes, start=1):
