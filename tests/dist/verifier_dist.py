@@ -226,7 +226,8 @@ class Dist(unittest.TestCase):
                         "N'activez pas « Achèvement forcé »", "« Forcer une nouvelle tentative »",
                         "« Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : "
                         "7 / 10 »", "« Interactions »", "« Ton résultat a été enregistré. »",
-                        "« Ton résultat n'a pas pu être enregistré. »"]:
+                        "« Ton résultat n'a pas pu être enregistré. »", "« Aperçu »",
+                        "deuxième onglet", "Dans Chamilo", "la question perdue est reposée"]:
             self.assertIn(attendu, guide)
 
     def test_french_guide_says_what_the_checksums_prove_and_what_they_cannot(self):

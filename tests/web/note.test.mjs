@@ -49,11 +49,18 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
 
   const compter = (appels, nom) => appels.filter(([n]) => n === nom).length;
 
-  for (const {cas, core, terminee, attendue, bout} of [
+  // A preview of an attempt not begun writes that it was only looked at, and nothing else.
+  const PARCOURUE = [['LMSSetValue', 'cmi.core.lesson_status', 'browsed']];
+  for (const {cas, core, terminee, attendue, bout, ecrites = []} of [
     {cas: 'in review mode on a completed attempt', terminee: true,
      core: {lesson_mode: 'review', credit: 'no-credit', entry: ''},
      attendue: `${REVISION} Ton résultat enregistré : 7 / 10`},
     {cas: 'in browse mode', core: {lesson_mode: 'browse', credit: 'no-credit'},
+     attendue: REVISION, ecrites: PARCOURUE},
+    {cas: 'in browse mode, to the end', core: {lesson_mode: 'browse', credit: 'no-credit'},
+     attendue: REVISION, ecrites: PARCOURUE, bout: true},
+    {cas: 'in browse mode on an attempt begun', core: {lesson_mode: 'browse', credit: 'no-credit',
+                                                       lesson_status: 'incomplete'},
      attendue: REVISION},
     {cas: 'in normal mode without credit', core: {lesson_mode: 'normal', credit: 'no-credit'},
      attendue: REVISION},
@@ -61,7 +68,8 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
      core: {lesson_mode: 'normal', credit: 'credit', entry: ''},
      attendue: `${REVISION} Ton résultat enregistré : 7 / 10`},
   ]) {
-    it(`writes nothing ${cas}, says so and gives the result that stands`, async () => {
+    it(`writes ${ecrites.length ? 'only that it was looked at' : 'nothing'} ${cas}, says so and ` +
+       'gives the result that stands', async () => {
       const donnees = terminee ? {...TERMINEE, core: {...TERMINEE.core, ...core}} : {core};
       const {hote, page} = await ouvrir({donnees});
       assert.equal(await ligne(page), attendue);
@@ -72,13 +80,15 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
       else
         await partir(hote);
       const {appels, cmi} = await P.releve(hote);
-      assert.deepEqual(appels.filter(([nom]) => ['LMSSetValue', 'LMSCommit'].includes(nom)), []);
+      assert.deepEqual(appels.filter(([nom]) => ['LMSSetValue', 'LMSCommit'].includes(nom)),
+                       ecrites);
       assert.equal(compter(appels, 'LMSFinish'), 1);
       assert.equal(cmi.core.score.raw, terminee ? '70' : '');
       assert.deepEqual(Object.values(cmi.interactions).map((r) => r.id),
                        terminee ? Object.values(TERMINEE.interactions).map((r) => r.id) : []);
-      if (terminee)
-        assert.equal(cmi.core.lesson_status, 'completed');
+      const statut = terminee ? 'completed' : ecrites.length ? 'browsed' : core.lesson_status;
+      if (statut)
+        assert.equal(cmi.core.lesson_status, statut);
       await hote.close();
     });
   }
@@ -135,7 +145,7 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     assert.deepEqual(Object.values(cmi.interactions).map((r) => [r.id, r.result]),
                      suite.map(([a, b], i) => [`q${i + 1}_${strict(a)}_${strict(b)}`, 'correct']));
     assert.deepEqual(valeurs(appels, 'cmi.interactions.0.id'),
-                     [`q1_${N.texteOperande(suite[0][0])}+${N.texteOperande(suite[0][1])}`,
+                     [`q1_${N.texteOperande(suite[0][0])}_${N.texteOperande(suite[0][1])}`,
                       `q1_${strict(suite[0][0])}_${strict(suite[0][1])}`]);
     assert.equal(cmi.core.score.raw, '30');
     await hote.close();
@@ -209,7 +219,7 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     const {cmi} = await P.releve(hote);
     assert.deepEqual(Object.values(cmi.interactions).map((r) => [r.id, r.result]),
                      suite.map(([a, b], i) =>
-                       [`q${i + 1}_${N.texteOperande(a)}+${N.texteOperande(b)}`,
+                       [`q${i + 1}_${N.texteOperande(a)}_${N.texteOperande(b)}`,
                         i ? 'wrong' : 'correct']));
     assert.equal(cmi.core.score.raw, '10');
     await hote.close();
@@ -261,27 +271,13 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     await hote.close();
   });
 
-  // The platform's page goes elsewhere and comes back by Back: the browser kept both, the
-  // page in the platform's frame with them. The driver loses the frame: it is reached through
-  // the platform's page.
-  async function allerEtRevenir(hote) {
-    await hote.evaluate(() => {
-      location.href = '/ailleurs';
-    });
-    await hote.waitForFunction(() => location.pathname === '/ailleurs');
-    await hote.evaluate(() => history.back());
-    await hote.waitForFunction(() => location.pathname === '/hote.html' &&
-                               document.getElementById('cadre')?.contentWindow?.Module);
-    return P.vueParLHote(hote);
-  }
-
   it('keeps the session of a page kept to come back to by Back, and goes on reporting',
      async () => {
     const {hote, page} = await ouvrir({donnees: reprise(5, 3)});
     let justes = 3;
     for (let i = 0; i < 3; ++i)
       justes += await repondre(page, true);
-    const revenue = await allerEtRevenir(hote);
+    const revenue = await P.allerEtRevenir(hote);
     let {appels} = await P.releve(hote);
     assert.equal(compter(appels, 'LMSFinish'), 0);
     assert.equal(valeurs(appels, 'cmi.core.exit').at(-1), 'suspend');
@@ -291,7 +287,9 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     assert.equal(await finir(revenue), ENREGISTRE);
     let cmi;
     ({appels, cmi} = await P.releve(hote));
-    assert.equal(Object.keys(cmi.interactions).length, 5);
+    // Each answer at its own number: the five the platform never held stand empty before them.
+    assert.deepEqual(Object.values(cmi.interactions).map((r) => /^(q\d+)_|^$/.exec(r.id)?.[1] ?? ''),
+                     ['', '', '', '', '', 'q6', 'q7', 'q8', 'q9', 'q10']);
     assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status], [`${10 * justes}`, 'completed']);
     assert.equal(compter(appels, 'LMSFinish'), 1);
     await hote.close();
@@ -301,7 +299,7 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
      'meanwhile and refuses a new one', async () => {
     const {hote, page} = await ouvrir({finit: true, donnees: reprise(7, 5)});
     await repondre(page, true);
-    const revenue = await allerEtRevenir(hote);
+    const revenue = await P.allerEtRevenir(hote);
     assert.equal(await ligne(revenue), NON_ENREGISTRE);
     for (let i = 0; i < 2; ++i)
       await repondre(revenue, true);

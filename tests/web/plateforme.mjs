@@ -1,13 +1,17 @@
 // A school's platform for the page's tests and its benchmark: a web server of the test's own on
-// this machine serving the platform's page (hote.html, with scorm-again's run-time), the
-// exercise's page and a commit address that answers as Moodle's does, after a while if asked;
-// the page in it as a test drives and reads it, and what the platform holds.
+// this machine serving the platform's page (hote.html, with scorm-again's run-time or one that
+// does what Moodle's or Chamilo's does, executif.js), the exercise's page, a commit address that
+// answers as Moodle's does, after a while if asked, and the attempts the platform keeps; the
+// page in it as a test drives and reads it, and what the platform holds.
 import {readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
 import {fileURLToPath} from 'node:url';
 import {after, before} from 'node:test';
 import * as N from './navigateur.mjs';
+import './executif.js';
+
+const {Executif} = globalThis;
 
 const RUNTIME = createRequire(import.meta.url).resolve('scorm-again/scorm12');
 
@@ -15,10 +19,17 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
   const fichiers = {
     '/hote.html': [new URL('hote.html', import.meta.url), 'text/html; charset=utf-8'],
     '/scorm12.js': [RUNTIME, 'text/javascript; charset=utf-8'],
+    '/executif.js': [new URL('executif.js', import.meta.url), 'text/javascript; charset=utf-8'],
     '/kaldun.html': [page, 'text/html; charset=utf-8'],
   };
+  // The attempts, by name: each element as the platform's server stored it.
+  const essais = new Map();
   const serveur = createServer((demande, reponse) => {
     const chemin = new URL(demande.url, 'http://localhost').pathname;
+    if (chemin.startsWith('/essai/')) {
+      garder(essais, decodeURIComponent(chemin.slice('/essai/'.length)), demande, reponse);
+      return;
+    }
     if (chemin === '/commit') {
       demande.resume();
       demande.on('end', () => setTimeout(() => {
@@ -46,7 +57,51 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
   return {
     adresse: `http://127.0.0.1:${serveur.address().port}`,
     fermer: () => new Promise((fin) => serveur.close(fin)),
+    essai: (nom) => ({...essais.get(nom)}),
+    // How many of its requests the server has stored.
+    recues: (nom) => essais.get(nom)?.[RECUES] ?? 0,
   };
+}
+
+// The server's side of an attempt: the attempt as stored, or a request of the platform's page
+// stored, each element as the form decodes it (a `+` not encoded is a space) and each session's
+// time added to the total.
+const RECUES = Symbol('recues');
+function garder(essais, nom, demande, reponse) {
+  const essai = essais.get(nom) ?? {[RECUES]: 0};
+  essais.set(nom, essai);
+  let corps = '';
+  demande.setEncoding('utf8');
+  demande.on('data', (morceau) => {
+    corps += morceau;
+  });
+  demande.on('end', () => {
+    if (demande.method !== 'POST') {
+      reponse.writeHead(200, {'Content-Type': 'application/json'});
+      reponse.end(JSON.stringify(essai));
+      return;
+    }
+    ++essai[RECUES];
+    for (const [element, valeur] of new URLSearchParams(corps)) {
+      if (element === 'cmi.core.session_time')
+        essai['cmi.core.total_time'] = Executif.ajouter(essai['cmi.core.total_time'], valeur);
+      else
+        essai[element] = valeur;
+    }
+    reponse.writeHead(200, {'Content-Type': 'text/plain'});
+    reponse.end('true\n0');
+  });
+}
+
+// An attempt's answers as the teacher's report lists them, by index: each one's fields.
+export function reponses(essai) {
+  const liste = [];
+  for (const [element, valeur] of Object.entries(essai)) {
+    const [, n, champ] = /^cmi\.interactions\.(\d+)\.(.+)$/.exec(element) ?? [];
+    if (n !== undefined)
+      (liste[Number(n)] ??= {})[champ] = valeur;
+  }
+  return liste;
 }
 
 // One platform's server for a file's cases.
@@ -153,6 +208,20 @@ export function vueParLHote(hote) {
   };
 }
 
+// The platform's page goes elsewhere and comes back by Back: the browser kept both, the page in
+// the platform's frame with them. The driver loses the frame: it is reached through the
+// platform's page.
+export async function allerEtRevenir(hote) {
+  await hote.evaluate(() => {
+    location.href = '/ailleurs';
+  });
+  await hote.waitForFunction(() => location.pathname === '/ailleurs');
+  await hote.evaluate(() => history.back());
+  await hote.waitForFunction(() => location.pathname === '/hote.html' &&
+                             document.getElementById('cadre')?.contentWindow?.Module);
+  return vueParLHote(hote);
+}
+
 export const ENREGISTRE = 'Ton résultat a été enregistré.';
 export const NON_ENREGISTRE = 'Ton résultat n\'a pas pu être enregistré.';
 
@@ -188,8 +257,9 @@ export async function derniereLigne(page) {
   return ligne(page);
 }
 
-// What the platform holds: every call the page made, the data model at each commit, and now.
+// What the platform holds: every call the page made, and scorm-again's data model at each commit
+// and now.
 export async function releve(hote) {
   return hote.evaluate(() => ({appels: window.kaldunAppels, commits: window.kaldunCommits,
-                               cmi: window.API.renderCommitCMI(true).cmi}));
+                               cmi: window.API.renderCommitCMI?.(true).cmi}));
 }

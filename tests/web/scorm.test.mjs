@@ -68,7 +68,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
         assert.deepEqual(
           ['id', 'type', 'student_response', 'correct_responses.0.pattern', 'result']
             .map(pose),
-          [`q${i + 1}_${N.texteOperande(a)}+${N.texteOperande(b)}`, 'numeric',
+          [`q${i + 1}_${N.texteOperande(a)}_${N.texteOperande(b)}`, 'numeric',
            `${justes[i] ? somme : somme + 1}`, `${somme}`, justes[i] ? 'correct' : 'wrong'],
           `answer ${i + 1}`);
         assert.match(pose('time'), HEURE);
@@ -139,7 +139,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
       const fin = await P.releve(seconde.hote);
       const ids = Object.values(fin.cmi.interactions).map((r) => r.id);
       assert.deepEqual(ids, suite.map(([a, b], i) =>
-        `q${i + 1}_${N.texteOperande(a)}+${N.texteOperande(b)}`), `k = ${k}`);
+        `q${i + 1}_${N.texteOperande(a)}_${N.texteOperande(b)}`), `k = ${k}`);
       assert.deepEqual([fin.cmi.core.score.raw, fin.cmi.core.lesson_status],
                        [`${10 * justes}`, 'completed'], `k = ${k}`);
       await seconde.hote.close();

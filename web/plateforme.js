@@ -1,0 +1,324 @@
+'use strict';
+// What the exercise reports to a school's platform (Moodle, Chamilo, an ENT) that shows it as a
+// SCORM 1.2 activity, and when: the only part of the page that knows what to report, through
+// the run-time scorm.js finds and calls. The platform is told each question answered, the score
+// and where the exercise can be taken up, and is asked only what the attempt is and where the
+// exercise was left.
+//
+// What the platform has recorded is the teacher's. The attempt is read before anything is
+// written to it: a sitting the platform does not count (a finished attempt opened again, a
+// review, a preview) writes nothing, and an ended status is never written over. For each
+// answer, what a platform must keep (the score, the status, where to take the exercise up) is
+// written before what it may refuse (the answer itself, the score's bounds).
+//
+// A platform's run-time is not the standard. Moodle's sends only what differs from what it sent
+// last, and tells the page a lost request went through; Chamilo's never says an attempt is to be
+// resumed, and sends again at the finish whatever it sent before. So an attempt not ended is
+// taken up from what the platform keeps rather than from what it says of the entry, answers are
+// numbered by the exercise, and the session's time is written once, in the finishing request.
+// Only a call that throws or a run-time gone ends the reporting; whatever happens, the exercise
+// goes on.
+const Plateforme = (() => {
+  // An attempt with one of these statuses has ended.
+  const FINIS = ['completed', 'passed', 'failed'];
+  const maintenant = () => performance.now();
+
+  // An operand in a strict interaction id: (-12) m12, 7 p7.
+  const strict = (operande) =>
+    (operande.startsWith('(') ? `m${operande.slice(2, -1)}` : `p${operande}`);
+
+  // The platform the page is shown by, or null. `dire(ligne, score)` shows the pupil one short
+  // line: 'enregistre', 'non-enregistre', or 'revision' with the score the platform keeps.
+  function trouver(dire) {
+    let ditNonEnregistre = false;
+    function nonEnregistre() {
+      if (!ditNonEnregistre) {
+        ditNonEnregistre = true;
+        dire('non-enregistre');
+      }
+    }
+    const scorm = Scorm.trouver(nonEnregistre);
+    if (!scorm)
+      return null;
+
+    // fermee, then ouverte; finie once the page has finished it.
+    let session = 'fermee';
+    const ouverte = () => session === 'ouverte' && !scorm.perdue;
+    // Whether this sitting is recorded, whether the attempt had ended before it, and whether it
+    // is a preview of an attempt not begun.
+    let enregistrer = true;
+    let dejaFinie = false;
+    let apercu = false;
+    // A state the platform has not taken yet: until a commit takes it, leaving writes it again.
+    let enDefaut = true;
+    // Interactions the platform holds, as it counts them, if it says; the index it may take
+    // next.
+    let tenues = null;
+    // Interaction ids of letters, digits and _ only, once the platform refuses a readable one.
+    let idsStricts = false;
+    let debut = maintenant();
+    // The question on show, the score, where the exercise can be taken up, the answers judged
+    // and not yet reported.
+    let question = null;
+    let score = '';
+    let reprise = '';
+    let complet = false;
+    const file = [];
+    let premiere = true;
+
+    const plateforme = {};
+
+    // The commit: whether the platform now holds the whole state.
+    function valider(etatPris) {
+      const r = scorm.valider();
+      if (!r)
+        return false;
+      enDefaut = !(etatPris && r.pris);
+      return !enDefaut;
+    }
+
+    // What the platform must keep, as it stands.
+    const etat = () => [
+      ...(score ? [['cmi.core.score.raw', score]] : []),
+      ...(dejaFinie ? [] : [['cmi.core.lesson_status', complet ? 'completed' : 'incomplete']]),
+      ['cmi.suspend_data', reprise],
+      ['cmi.core.exit', complet ? '' : 'suspend'],
+    ];
+
+    // The state written and committed: whether the platform took it, null if it is lost.
+    function rendreCompte() {
+      const pris = scorm.fixerTout(etat());
+      return pris === null ? null : valider(pris);
+    }
+
+    // The count of answers the platform holds brought up to `index` by the one field every
+    // answer has, the same in each, so that no answer it holds changes: Moodle refuses an index
+    // beyond its count, which is below the exercise's once a report was lost.
+    function atteindre(index) {
+      while (tenues !== null && tenues < index) {
+        if (!scorm.proposer(`cmi.interactions.${tenues}.type`, 'interactions.type', 'numeric'))
+          return false;
+        ++tenues;
+      }
+      return tenues !== null;
+    }
+
+    // The answer's id, one word naming the question and its operands as the window shows them
+    // (q3_(-12)_7), which a platform that posts it without encoding it keeps as it is; or as a
+    // strict platform takes it (q3_m12_p7), for the rest of the sitting once it refuses the
+    // first. Whether the platform took one, and its error code if not.
+    function nommer(n, ids) {
+      for (const id of idsStricts ? ids.slice(1) : ids) {
+        const r = scorm.fixer(`${n}.id`, id);
+        if (!r || r.pris)
+          return r ?? {pris: false, erreur: 0};
+        if (r.erreur === Scorm.ERREURS.NON_IMPLEMENTE)
+          scorm.omettre('interactions');
+        if (r.erreur === Scorm.ERREURS.NON_IMPLEMENTE ||
+            r.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE)
+          return r;
+        idsStricts = true;
+      }
+      return {pris: false, erreur: 0};
+    }
+
+    // The answer, in the teacher's report, at the index the exercise gives it: a report lost
+    // on the way never makes a later answer take an earlier one's place.
+    function decrire(r) {
+      if (scorm.omis('interactions'))
+        return;
+      const index = r.numero - 1;
+      const n = `cmi.interactions.${index}`;
+      const ids = [`q${r.numero}_${r.entier1}_${r.entier2}`,
+                   `q${r.numero}_${strict(r.entier1)}_${strict(r.entier2)}`];
+      let nomme = nommer(n, ids);
+      if (nomme.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE && atteindre(index))
+        nomme = nommer(n, ids);
+      if (!nomme.pris)
+        return;
+      if (tenues !== null)
+        tenues = Math.max(tenues, index + 1);
+      for (const [champ, valeur] of [
+        ['type', 'numeric'],
+        ['student_response', String(r.reponse)],
+        ['correct_responses.0.pattern', String(r.somme)],
+        ['result', r.juste ? 'correct' : 'wrong'],
+        ['time', Scorm.heure(r.posee)],
+        ['latency', Scorm.duree(r.latence)],
+      ])
+        scorm.proposer(`${n}.${champ}`, `interactions.${champ}`, valeur);
+    }
+
+    function envoyer(r) {
+      score = String(r.pourcentage);
+      complet = r.suite === null;
+      reprise = r.suite ?? '';
+      enDefaut = true;
+      if (!enregistrer || !ouverte())
+        return;
+      const pris = scorm.fixerTout(etat());
+      if (pris === null)
+        return;
+      decrire(r);
+      scorm.proposer('cmi.core.score.min', 'score.min', '0');
+      scorm.proposer('cmi.core.score.max', 'score.max', '100');
+      valider(pris);
+    }
+
+    function vider() {
+      while (file.length)
+        envoyer(file.shift());
+    }
+
+    const apresLaTrame = (action) => requestAnimationFrame(() => setTimeout(action));
+
+    // The session closed: the time is written last, in the request that finishes the sitting,
+    // since a platform that sends again at the finish what a commit sent would count it twice.
+    // A preview of an attempt not begun says it was only looked at: Moodle would otherwise
+    // make it completed at the finish, and open every later visit for review. Whether the
+    // platform took the finish, null if it is lost.
+    function finir() {
+      if (enregistrer && scorm.fixerTout([['cmi.core.session_time',
+                                           Scorm.duree(maintenant() - debut)]]) === null)
+        return null;
+      if (apercu && scorm.fixerTout([['cmi.core.lesson_status', 'browsed']]) === null)
+        return null;
+      const fin = scorm.finir();
+      if (fin)
+        session = 'finie';
+      return fin;
+    }
+
+    // Opens the session and reads the attempt. `demarrer(texte)` starts the exercise, taken up
+    // where the text says if it can be, and returns whether it was.
+    plateforme.commencer = (demarrer) => {
+      debut = maintenant();
+      const ouverture = scorm.initialiser();
+      if (ouverture && !ouverture.pris)
+        scorm.perdre();
+      if (scorm.perdue) {
+        demarrer('');
+        return;
+      }
+      session = 'ouverte';
+      const mode = scorm.lire('cmi.core.lesson_mode');
+      const statut = scorm.lire('cmi.core.lesson_status');
+      enregistrer = mode !== 'review' && mode !== 'browse' &&
+        scorm.lire('cmi.core.credit') !== 'no-credit';
+      dejaFinie = FINIS.includes(statut);
+      apercu = mode === 'browse' && statut === 'not attempted';
+      const entree = scorm.lire('cmi.core.entry');
+      const nombre = scorm.demander('cmi.interactions._count');
+      if (nombre?.erreur === Scorm.ERREURS.NON_IMPLEMENTE)
+        scorm.omettre('interactions');
+      tenues = nombre?.pris && /^\d{1,4}$/.test(nombre.valeur) ? Number(nombre.valeur) : null;
+      // An attempt not ended goes on where the platform keeps it was left, whatever it says of
+      // the entry: one that lost the exit's report, or never keeps the exit, says to start
+      // anew. An ended one goes on only if the platform says to resume it.
+      const reprendre = enregistrer && (!dejaFinie || entree === 'resume');
+      const repris = demarrer(reprendre ? scorm.lire('cmi.suspend_data') : '');
+      // An ended attempt is gone on with only where it was left; opened again, it is looked at.
+      if (dejaFinie && !repris)
+        enregistrer = false;
+      if (!enregistrer && ouverte())
+        dire('revision', scorm.lire('cmi.core.score.raw'));
+    };
+
+    plateforme.questionPosee = (numero, entier1, entier2, depuis) => {
+      question = {numero, entier1, entier2, posee: new Date(), depuisLe: maintenant()};
+      reprise = depuis;
+      if (!premiere)
+        return;
+      // Once the first question is on the screen, the attempt is begun.
+      premiere = false;
+      apresLaTrame(() => {
+        if (enregistrer && ouverte())
+          rendreCompte();
+      });
+    };
+
+    // Each answer judged waits for its box to be on the screen: a platform's commit may hold
+    // the page a while.
+    plateforme.reponseJugee = (numero, entier1, entier2, reponse, somme, juste, pourcentage,
+                               suite) => {
+      if (!question)
+        return;
+      file.push({...question, reponse, somme, juste, pourcentage, suite,
+                 latence: maintenant() - question.depuisLe});
+      question = null;
+    };
+
+    // A box is on the screen: the answers it gives the verdict of are reported.
+    plateforme.boiteOuverte = () => {
+      if (file.length)
+        apresLaTrame(vider);
+    };
+
+    // The exercise is over: the session is closed, as a window is. The line says whether the
+    // platform has the result, unless this sitting is not recorded.
+    plateforme.terminer = () => {
+      vider();
+      if (!ouverte())
+        return;
+      const pris = !enregistrer || rendreCompte();
+      const fin = finir();
+      if (!fin || !enregistrer)
+        return;
+      if (pris && fin.pris)
+        dire('enregistre');
+      else
+        nonEnregistre();
+    };
+
+    // The page goes before the end: where to take the exercise up is kept, unless the platform
+    // has it already, so that a window left open on a stale question writes nothing over what
+    // another window recorded since. Into the browser's back/forward cache (`enCache`), it may
+    // come back: the session stays open.
+    plateforme.quitter = (enCache) => {
+      vider();
+      if (!ouverte())
+        return;
+      if (enregistrer && enDefaut) {
+        const pris = scorm.fixerTout(etat());
+        if (pris === null)
+          return;
+        if (enCache) {
+          valider(pris);
+          return;
+        }
+      }
+      if (!enCache)
+        finir();
+    };
+
+    // Back from the back/forward cache: the state is committed again. Only a platform that says
+    // the session is no longer open (its own page went meanwhile) is asked for a new one, which
+    // is given the state and counts its own time; refused, the result can no longer be
+    // recorded. Any other failure leaves the session as it is, for the next commit.
+    plateforme.revenir = () => {
+      if (!ouverte() || !enregistrer)
+        return;
+      const pris = enDefaut ? scorm.fixerTout(etat()) : true;
+      if (pris === null)
+        return;
+      const commit = scorm.valider();
+      if (!commit)
+        return;
+      if (commit.pris)
+        enDefaut = !pris;
+      if (commit.pris || commit.erreur !== Scorm.ERREURS.NON_INITIALISE)
+        return;
+      const ouverture = scorm.initialiser();
+      if (ouverture && !ouverture.pris)
+        scorm.perdre();
+      if (!ouverte())
+        return;
+      debut = maintenant();
+      rendreCompte();
+    };
+
+    return plateforme;
+  }
+
+  return {trouver};
+})();
