@@ -31,14 +31,24 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
   const compter = async (hote, nom) =>
     (await P.releve(hote)).appels.filter(([n]) => n === nom).length;
 
-  // The network, as the platform's page meets it from now on: 'ok', 'coupe' or 'erreur'.
-  const reseau = (hote, etat) => hote.evaluate((e) => {
-    window.kaldunReseau = e;
-  }, etat);
-
   // Waits until the platform has made `n` requests in all.
   const requetes = (hote, n) =>
     hote.waitForFunction((k) => window.kaldunRequetes.length >= k, {}, n);
+
+  // What `action` makes the platform send fares as `etat` says ('coupe' or 'erreur'); the
+  // network is back once it has sent one request.
+  async function enPanne(hote, etat, action) {
+    const faites = await hote.evaluate((e) => {
+      window.kaldunReseau = e;
+      return window.kaldunRequetes.length;
+    }, etat);
+    const resultat = await action();
+    await requetes(hote, faites + 1);
+    await hote.evaluate(() => {
+      window.kaldunReseau = 'ok';
+    });
+    return resultat;
+  }
 
   // Questions `de` to `a` (excluded) answered, right as JUSTE says, the clock a second on
   // before each answer.
@@ -71,6 +81,18 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
     return derniereLigne(page);
   }
 
+  // The pupil comes (back) to the attempt: the exercise goes on at the question after the `k`
+  // answered, with the score they made, and is played to the end, which the platform takes.
+  async function reprendre(plateforme, essai, k) {
+    const seconde = await seance(plateforme, essai);
+    assert.deepEqual(await N.question(seconde.page), SUITE[k].map(N.texteOperande));
+    const justes = SUITE.slice(0, k).filter((_, i) => JUSTE(i)).length;
+    assert.equal(await N.note(seconde.page), k ? `${justes} / ${k}` : '');
+    await jouer(seconde.page, k, 10);
+    assert.equal(await finir(seconde.page), ENREGISTRE);
+    return seconde;
+  }
+
   // The attempt finished 7 / 10, every answer in the report under its own number: what each
   // case must end with, whatever befell it on the way.
   function termine(essai, ids = IDS) {
@@ -89,9 +111,7 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        await jouer(apercu.page, 0, 2);
        await partir(apercu.hote, essai);
        assert.deepEqual(serveur().essai(essai)['cmi.core.lesson_status'], 'browsed');
-       const {hote, page} = await seance('moodle', essai);
-       await jouer(page, 0, 10);
-       assert.equal(await finir(page), ENREGISTRE);
+       const {hote} = await reprendre('moodle', essai, 0);
        termine(serveur().essai(essai));
        await Promise.all([apercu.hote.close(), hote.close()]);
      }},
@@ -101,17 +121,15 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      async jouer(essai) {
        const premiere = await seance('moodle', essai, {reseau: 'coupe'});
        await requetes(premiere.hote, 1);
-       await reseau(premiere.hote, 'ok');
+       await premiere.hote.evaluate(() => {
+         window.kaldunReseau = 'ok';
+       });
        await jouer(premiere.page, 0, 4);
        await partir(premiere.hote, essai);
        const avant = serveur().essai(essai);
-       assert.equal(avant['cmi.core.score.raw'], '30');
-       assert.equal(avant['cmi.core.lesson_status'], undefined);
-       const {hote, page} = await seance('moodle', essai);
-       assert.deepEqual(await N.question(page), SUITE[4].map(N.texteOperande));
-       assert.equal(await N.note(page), '3 / 4');
-       await jouer(page, 4, 10);
-       assert.equal(await finir(page), ENREGISTRE);
+       assert.deepEqual([avant['cmi.core.score.raw'], avant['cmi.core.lesson_status']],
+                        ['30', undefined]);
+       const {hote} = await reprendre('moodle', essai, 4);
        termine(serveur().essai(essai));
        await Promise.all([premiere.hote.close(), hote.close()]);
      }},
@@ -121,20 +139,13 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      async jouer(essai) {
        const premiere = await seance('moodle', essai);
        await jouer(premiere.page, 0, 9);
-       const faites = await premiere.hote.evaluate(() => window.kaldunRequetes.length);
-       await reseau(premiere.hote, 'coupe');
-       await jouer(premiere.page, 9, 10);
-       await requetes(premiere.hote, faites + 1);
-       await reseau(premiere.hote, 'ok');
+       await enPanne(premiere.hote, 'coupe', () => jouer(premiere.page, 9, 10));
        // The page is told the request went: it cannot know better.
        assert.equal(await finir(premiere.page), ENREGISTRE);
        const avant = serveur().essai(essai);
        assert.deepEqual([avant['cmi.core.lesson_status'], P.reponses(avant).length],
                         ['incomplete', 9]);
-       const {hote, page} = await seance('moodle', essai);
-       assert.deepEqual(await N.question(page), SUITE[9].map(N.texteOperande));
-       await jouer(page, 9, 10);
-       assert.equal(await finir(page), ENREGISTRE);
+       const {hote} = await reprendre('moodle', essai, 9);
        termine(serveur().essai(essai));
        await Promise.all([premiere.hote.close(), hote.close()]);
      }},
@@ -144,11 +155,7 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      async jouer(essai) {
        const {hote, page} = await seance('moodle', essai);
        await jouer(page, 0, 3);
-       const faites = await hote.evaluate(() => window.kaldunRequetes.length);
-       await reseau(hote, 'erreur');
-       const revenue = await P.allerEtRevenir(hote);
-       await requetes(hote, faites + 1);
-       await reseau(hote, 'ok');
+       const revenue = await enPanne(hote, 'erreur', () => P.allerEtRevenir(hote));
        await jouer(revenue, 3, 10);
        assert.equal(await finir(revenue), ENREGISTRE);
        termine(serveur().essai(essai));
@@ -161,16 +168,10 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      async jouer(essai) {
        const premiere = await seance('moodle', essai);
        await jouer(premiere.page, 0, 2);
-       const faites = await premiere.hote.evaluate(() => window.kaldunRequetes.length);
-       await reseau(premiere.hote, 'coupe');
-       await jouer(premiere.page, 2, 3);
-       await requetes(premiere.hote, faites + 1);
-       await reseau(premiere.hote, 'ok');
+       await enPanne(premiere.hote, 'coupe', () => jouer(premiere.page, 2, 3));
        await jouer(premiere.page, 3, 5);
        await partir(premiere.hote, essai);
-       const {hote, page} = await seance('moodle', essai);
-       await jouer(page, 5, 10);
-       assert.equal(await finir(page), ENREGISTRE);
+       const {hote} = await reprendre('moodle', essai, 5);
        // The third answer's report is lost for good; every other is where its number says.
        termine(serveur().essai(essai), IDS.map((id, i) => (i === 2 ? undefined : id)));
        await Promise.all([premiere.hote.close(), hote.close()]);
@@ -181,9 +182,7 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      async jouer(essai) {
        const vieille = await seance('moodle', essai);
        await requetes(vieille.hote, 1);
-       const {hote, page} = await seance('moodle', essai);
-       await jouer(page, 0, 10);
-       assert.equal(await finir(page), ENREGISTRE);
+       const {hote} = await reprendre('moodle', essai, 0);
        const ecrites = (await P.releve(vieille.hote)).appels.length;
        await partir(vieille.hote, essai);
        const apres = (await P.releve(vieille.hote)).appels.slice(ecrites);
@@ -199,13 +198,9 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        await jouer(premiere.page, 0, 4);
        await partir(premiere.hote, essai);
        assert.equal(serveur().essai(essai)['cmi.core.total_time'], '0000:00:04.00');
-       const {hote, page} = await seance('chamilo', essai);
-       assert.deepEqual(await N.question(page), SUITE[4].map(N.texteOperande));
-       assert.equal(await N.note(page), '3 / 4');
-       await jouer(page, 4, 10);
-       assert.equal(await finir(page), ENREGISTRE);
-       const fin = serveur().essai(essai);
+       const {hote} = await reprendre('chamilo', essai, 4);
        // Chamilo never stores the exit.
+       const fin = serveur().essai(essai);
        termine(fin);
        // Four seconds in the first sitting, ten in the second, whose clock starts where the
        // first's did.
