@@ -68,13 +68,14 @@ const Plateforme = (() => {
 
     const plateforme = {};
 
-    // The commit: whether the platform now holds the whole state.
+    // The commit, after the state was written (`etatPris`: whether the platform took it all):
+    // its answer, null if the platform is lost. The platform holds the whole state once both
+    // were taken.
     function valider(etatPris) {
       const r = scorm.valider();
-      if (!r)
-        return false;
-      enDefaut = !(etatPris && r.pris);
-      return !enDefaut;
+      if (r)
+        enDefaut = !(etatPris && r.pris);
+      return r;
     }
 
     // What the platform must keep, as it stands.
@@ -85,10 +86,10 @@ const Plateforme = (() => {
       ['cmi.core.exit', complet ? '' : 'suspend'],
     ];
 
-    // The state written and committed: whether the platform took it, null if it is lost.
+    // The state written and committed: whether the platform took it.
     function rendreCompte() {
       const pris = scorm.fixerTout(etat());
-      return pris === null ? null : valider(pris);
+      return pris !== null && valider(pris) !== null && !enDefaut;
     }
 
     // The count of answers the platform holds brought up to `index` by the one field every
@@ -106,20 +107,20 @@ const Plateforme = (() => {
     // The answer's id, one word naming the question and its operands as the window shows them
     // (q3_(-12)_7), which a platform that posts it without encoding it keeps as it is; or as a
     // strict platform takes it (q3_m12_p7), for the rest of the sitting once it refuses the
-    // first. Whether the platform took one, and its error code if not.
+    // first. The platform's answer to the last one tried, null if it is lost.
     function nommer(n, ids) {
+      let r = null;
       for (const id of idsStricts ? ids.slice(1) : ids) {
-        const r = scorm.fixer(`${n}.id`, id);
-        if (!r || r.pris)
-          return r ?? {pris: false, erreur: 0};
-        if (r.erreur === Scorm.ERREURS.NON_IMPLEMENTE)
-          scorm.omettre('interactions');
-        if (r.erreur === Scorm.ERREURS.NON_IMPLEMENTE ||
-            r.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE)
+        r = scorm.fixer(`${n}.id`, id);
+        if (!r || r.pris || r.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE)
           return r;
+        if (r.erreur === Scorm.ERREURS.NON_IMPLEMENTE) {
+          scorm.omettre('interactions');
+          return r;
+        }
         idsStricts = true;
       }
-      return {pris: false, erreur: 0};
+      return r;
     }
 
     // The answer, in the teacher's report, at the index the exercise gives it: a report lost
@@ -132,9 +133,9 @@ const Plateforme = (() => {
       const ids = [`q${r.numero}_${r.entier1}_${r.entier2}`,
                    `q${r.numero}_${strict(r.entier1)}_${strict(r.entier2)}`];
       let nomme = nommer(n, ids);
-      if (nomme.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE && atteindre(index))
+      if (nomme?.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE && atteindre(index))
         nomme = nommer(n, ids);
-      if (!nomme.pris)
+      if (!nomme?.pris)
         return;
       if (tenues !== null)
         tenues = Math.max(tenues, index + 1);
@@ -301,12 +302,8 @@ const Plateforme = (() => {
       const pris = enDefaut ? scorm.fixerTout(etat()) : true;
       if (pris === null)
         return;
-      const commit = scorm.valider();
-      if (!commit)
-        return;
-      if (commit.pris)
-        enDefaut = !pris;
-      if (commit.pris || commit.erreur !== Scorm.ERREURS.NON_INITIALISE)
+      const commit = valider(pris);
+      if (!commit || commit.pris || commit.erreur !== Scorm.ERREURS.NON_INITIALISE)
         return;
       const ouverture = scorm.initialiser();
       if (ouverture && !ouverture.pris)

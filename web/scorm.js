@@ -9,7 +9,8 @@ const Scorm = (() => {
   const ETAGES = 16;
   // SCORM 1.2's error codes the page acts on.
   const ERREURS = {
-    // The index of an element beyond those the platform holds.
+    // An element the platform will not take as named: among others, an index beyond those it
+    // holds.
     ARGUMENT_INVALIDE: 201,
     NON_INITIALISE: 301,
     NON_IMPLEMENTE: 401,

@@ -91,7 +91,7 @@
       if (p !== '')
         return echec(201);
       if (ouverte) {
-        const resultat = regles.reinitialiser(api);
+        const resultat = regles.reinitialiser();
         erreur = resultat === 'true' ? 0 : 101;
         return resultat;
       }
@@ -191,9 +191,9 @@
       indexStrict: true,
       // Each opening takes the attempt back as the player's page was given it.
       ouvrir: () => api.reprendre(),
-      reinitialiser(a) {
-        a.reprendre();
-        if (a.compte() > 0)
+      reinitialiser() {
+        api.reprendre();
+        if (api.compte() > 0)
           throw new TypeError('cmi.interactions_0 is undefined');
         return 'false';
       },
@@ -239,7 +239,7 @@
     return api;
   }
 
-  const Executif = {moodle, chamilo, ajouter, nombreInteractions};
+  const Executif = {moodle, chamilo, ajouter};
   if (typeof window === 'undefined')
     globalThis.Executif = Executif;
   else

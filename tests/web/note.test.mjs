@@ -7,8 +7,7 @@ import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 import * as P from './plateforme.mjs';
 
-const {ENREGISTRE, NON_ENREGISTRE, fixees, valeurs, repondre, ligne, derniereLigne} = P;
-const FIN = '    Exercice terminé !    ';
+const {ENREGISTRE, NON_ENREGISTRE, fixees, valeurs, repondre, ligne, finir, partir} = P;
 
 // What a class really does to the activity: the result the platform has recorded is never
 // lowered, reset or lost.
@@ -32,20 +31,6 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
 
   const ouvrir = (reglages) =>
     P.ouvrirDans(navigateur(), serveur(), {millisecondes: N.MILLISECONDES, ...reglages});
-
-  // The pupil leaves: the frame goes, the page finishes what it can.
-  async function partir(hote) {
-    await hote.evaluate(() => document.getElementById('cadre').remove());
-    await hote.waitForFunction(() => window.kaldunAppels.some(([nom]) => nom === 'LMSFinish'));
-  }
-
-  // The end box closed; the line focused and told, and no new exercise offered.
-  async function finir(page) {
-    await N.fermerBoite(page, 'Information', FIN);
-    const texte = await derniereLigne(page);
-    assert.equal(await page.$eval('#BoutonNouvelExercice', (b) => b.checkVisibility()), false);
-    return texte;
-  }
 
   const compter = (appels, nom) => appels.filter(([n]) => n === nom).length;
 

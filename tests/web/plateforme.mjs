@@ -3,6 +3,7 @@
 // does what Moodle's or Chamilo's does, executif.js), the exercise's page, a commit address that
 // answers as Moodle's does, after a while if asked, and the attempts the platform keeps; the
 // page in it as a test drives and reads it, and what the platform holds.
+import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {createServer} from 'node:http';
 import {createRequire} from 'node:module';
@@ -255,6 +256,22 @@ export async function derniereLigne(page) {
                              document.getElementById('plateforme').textContent ===
                                document.getElementById('annonce').textContent);
   return ligne(page);
+}
+
+// The end box closed; the line focused and told, and no new exercise offered: its text.
+export async function finir(page) {
+  await N.fermerBoite(page, 'Information', N.EXERCICE_TERMINE);
+  const texte = await derniereLigne(page);
+  assert.equal(await page.$eval('#BoutonNouvelExercice', (b) => b.checkVisibility()), false);
+  return texte;
+}
+
+// The pupil leaves: the frame goes, the page finishes what it can.
+export async function partir(hote) {
+  const avant = await hote.evaluate(() => window.kaldunAppels.length);
+  await hote.evaluate(() => document.getElementById('cadre').remove());
+  await hote.waitForFunction((n) => window.kaldunAppels.slice(n)
+    .some(([nom]) => nom === 'LMSFinish'), {}, avant);
 }
 
 // What the platform holds: every call the page made, and scorm-again's data model at each commit

@@ -9,8 +9,7 @@ import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 import * as P from './plateforme.mjs';
 
-const {ENREGISTRE, valeurs, repondre, derniereLigne} = P;
-const FIN = '    Exercice terminé !    ';
+const {ENREGISTRE, valeurs, repondre, finir} = P;
 const REVISION = 'Révision : cet exercice n\'est pas enregistré.';
 const SUITE = N.tirages(N.MILLISECONDES, 10);
 // Each answer's id as the report shows it.
@@ -59,26 +58,18 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
     }
   }
 
-  // The pupil leaves: the frame goes, the page finishes what it can. What it sends as it goes
-  // may leave as a beacon: it is waited for on the server.
+  // The pupil leaves (P.partir). What the page sends as it goes may leave as a beacon: it is
+  // waited for on the server.
   async function partir(hote, essai) {
-    const avant = await hote.evaluate(() => [window.kaldunRequetes.length,
-                                             window.kaldunAppels.length]);
+    const avant = await hote.evaluate(() => window.kaldunRequetes.length);
     const recues = serveur().recues(essai);
-    await hote.evaluate(() => document.getElementById('cadre').remove());
-    await hote.waitForFunction((n) => window.kaldunAppels.slice(n)
-      .some(([nom]) => nom === 'LMSFinish'), {}, avant[1]);
+    await P.partir(hote);
     const parties = await hote.evaluate((n) => window.kaldunRequetes.slice(n)
-      .filter((r) => ['ok', 'balise'].includes(r.sort)).length, avant[0]);
+      .filter((r) => ['ok', 'balise'].includes(r.sort)).length, avant);
     for (let n = 0; serveur().recues(essai) < recues + parties; ++n) {
       assert.ok(n < 100, 'the last requests never reached the server');
       await new Promise((fin) => setTimeout(fin, 50));
     }
-  }
-
-  async function finir(page) {
-    await N.fermerBoite(page, 'Information', FIN);
-    return derniereLigne(page);
   }
 
   // The pupil comes (back) to the attempt: the exercise goes on at the question after the `k`
