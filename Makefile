@@ -9,8 +9,9 @@ WERROR = -DKALDUN_WERROR=ON
 TESTS = $(if $(SANS_TESTS),-DBUILD_TESTING=OFF)
 configurer = cmake --preset $(1) $(WERROR) $(TESTS) > $(2).configure.log || (cat $(2).configure.log; exit 1)
 
-# What is built is dated with the last commit (SOURCE_DATE_EPOCH, read by CPack, Qt's rcc and
-# the package scripts), so that the same source makes the same bytes.
+# What is built is dated with the last commit (SOURCE_DATE_EPOCH, read by Qt's rcc and the
+# release's scripts), so that the same source makes the same bytes. The Debian packages are
+# dated by debian/changelog, as Debian dates them.
 SOURCE_DATE_EPOCH ?= $(shell git -C $(CURDIR) log -1 --format=%ct 2>/dev/null)
 ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
@@ -91,9 +92,9 @@ bench: setup-npm build web
 	@cmake --build $(WEB_BUILD) --target temoin_web
 	@node bench/comparer_web.mjs $(WEB_BUILD)
 
-# Packages made under the usual umask, whatever the caller's.
-paquet: build
-	@cd $(BUILD) && umask 022 && cpack
+# The Debian package, made from debian/ by dpkg-buildpackage (scripts/paquet).
+paquet: setup
+	@JOBS=$(JOBS) SANS_TESTS=$(SANS_TESTS) scripts/paquet $(BUILD)
 
 # The windows preset finds Qt for Windows through KALDUN_QT_WINDOWS. CMake reads a toolchain
 # once, when a build folder is first configured: a build made against another Qt is begun anew.
@@ -114,8 +115,10 @@ arm64: setup-croise
 test-arm64: arm64
 	@ctest --preset arm64 -j $(JOBS)
 
-paquet-arm64: arm64
-	@cd $(ARM64_BUILD) && umask 022 && cpack
+# The same by Debian's cross-building, against the arm64 libraries dpkg installs beside the
+# machine's.
+paquet-arm64: setup-croise
+	@JOBS=$(JOBS) scripts/paquet $(ARM64_BUILD) arm64
 
 web: setup-web
 	@$(call configurer,web,$(WEB_BUILD))
@@ -144,7 +147,8 @@ dist:
 # The release made from a committed tree (this one, or a commit of its changes in a clone) and
 # checked, then made again from a clone elsewhere by another home, one job at a time, in a
 # shuffled directory order, at another time, in another zone and language, under another umask:
-# every file must be the same.
+# every file must be the same. Its Debian packages are judged by Debian's own tools: lintian, a
+# build in a clean Debian 12 chroot, autopkgtest in a throw-away testbed, reprotest.
 test-dist: setup-tout
 	@/usr/bin/python3 tests/dist/verifier_dist.py
 

@@ -1,14 +1,12 @@
 #!/usr/bin/env python3
-"""Builds the Debian package from a built tree, has lintian judge it, checks what it installs,
-then runs the program unpacked from it on an Xvfb of its own, up to its first window.
+"""Judges a Debian package: what it installs, whom it depends on, the architecture its program
+is for, and the program unpacked from it on an Xvfb of its own, up to its first window.
 
-Usage: verifier_paquet.py BUILD_DIRECTORY [unittest arguments]
+Usage: verifier_paquet.py PACKAGE.deb [unittest arguments]
 
-A cross-built package is for the architecture its build names; KALDUN_LANCEUR, when set, starts
-its program (an emulator).
+KALDUN_LANCEUR, when set, starts the program (an emulator, for another architecture's).
 """
 import configparser
-import glob
 import os
 import re
 import shutil
@@ -20,7 +18,11 @@ import unittest
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "x11"))
 from kaldun_x11 import LANCEUR, TITRE, ServeurX, demander_fermeture  # noqa: E402
 
-CONSTRUCTION = None
+RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+# The package's version, as debian/changelog gives it.
+VERSION = subprocess.run(["dpkg-parsechangelog", "-l", os.path.join(RACINE, "debian", "changelog"),
+                          "-S", "Version"], check=True, capture_output=True, text=True).stdout.strip()
+PAQUET = None
 ID = "fr.kaldun.kaldun"
 ATTENDUS = {
     "usr/bin/kaldun",
@@ -28,36 +30,33 @@ ATTENDUS = {
     "usr/share/metainfo/%s.metainfo.xml" % ID,
     "usr/share/man/man1/kaldun.1.gz",
     "usr/share/doc/kaldun/changelog.gz",
+    "usr/share/doc/kaldun/changelog.Debian.gz",
     "usr/share/doc/kaldun/copyright",
     "usr/share/icons/hicolor/scalable/apps/%s.svg" % ID,
 } | {"usr/share/icons/hicolor/%dx%d/apps/%s.png" % (t, t, ID) for t in (16, 22, 32, 48, 64, 128, 256)}
 
 
+def ecarts_contenu(paquet):
+    """What the package installs that it should not, and what it should and does not: two sorted
+    lists of paths."""
+    liste = subprocess.run(["dpkg-deb", "-c", paquet], check=True, capture_output=True,
+                           text=True).stdout
+    fichiers = {ligne.split()[-1].lstrip("./") for ligne in liste.splitlines()
+                if not ligne.startswith("d")}
+    return sorted(fichiers - ATTENDUS), sorted(ATTENDUS - fichiers)
+
+
 class PaquetDebian(unittest.TestCase):
+    paquet = None
+
     @classmethod
     def setUpClass(cls):
+        cls.paquet = cls.paquet or PAQUET
         cls.dossier = tempfile.mkdtemp()
-        subprocess.run(["cpack", "--config", os.path.join(CONSTRUCTION, "CPackConfig.cmake"),
-                        "-B", cls.dossier], check=True, stdout=subprocess.DEVNULL, timeout=300)
-        paquets = glob.glob(os.path.join(cls.dossier, "kaldun_*.deb"))
-        assert len(paquets) == 1, paquets
-        cls.paquet = paquets[0]
-
-    @classmethod
-    def tearDownClass(cls):
-        shutil.rmtree(cls.dossier, ignore_errors=True)
-
-    def test_lintian_finds_no_error_and_no_warning(self):
-        resultat = subprocess.run(["lintian", "--fail-on", "error,warning", self.paquet],
-                                  capture_output=True, text=True, timeout=300)
-        self.assertEqual(resultat.returncode, 0, resultat.stdout + resultat.stderr)
+        cls.addClassCleanup(shutil.rmtree, cls.dossier, ignore_errors=True)
 
     def test_installs_the_program_its_desktop_files_and_documentation(self):
-        liste = subprocess.run(["dpkg-deb", "-c", self.paquet], check=True, capture_output=True,
-                               text=True).stdout
-        fichiers = {ligne.split()[-1].lstrip("./") for ligne in liste.splitlines()
-                    if not ligne.startswith("d")}
-        self.assertEqual(fichiers, ATTENDUS)
+        self.assertEqual(ecarts_contenu(self.paquet), ([], []))
         champs = subprocess.run(["dpkg-deb", "-f", self.paquet, "Depends", "Recommends"],
                                 check=True, capture_output=True, text=True).stdout
         for paquet in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6",
@@ -78,6 +77,9 @@ class PaquetDebian(unittest.TestCase):
         machine = {"amd64": "x86-64", "arm64": "ARM aarch64"}[architecture]
         self.assertIn(machine, elf)
         self.assertTrue(os.path.basename(self.paquet).endswith("_%s.deb" % architecture))
+        # The cross-built package too is what Debian builds for that architecture.
+        self.assertEqual(subprocess.run(["dpkg-deb", "-f", self.paquet, "Version"], check=True,
+                                        capture_output=True, text=True).stdout.strip(), VERSION)
 
     def test_unpacked_program_opens_its_window_of_the_class_its_entry_declares(self):
         racine = os.path.join(self.dossier, "racine")
@@ -90,7 +92,7 @@ class PaquetDebian(unittest.TestCase):
         with ServeurX() as serveur:
             env = dict(os.environ, DISPLAY=serveur.affichage, XDG_RUNTIME_DIR=tempfile.mkdtemp())
             env.pop("QT_QPA_PLATFORM", None)
-            kaldun = subprocess.Popen(LANCEUR + [os.path.join(racine, "usr", "bin", "kaldun")], env=env)
+            kaldun = subprocess.Popen(self.lanceur() + [os.path.join(racine, "usr", "bin", "kaldun")], env=env)
             try:
                 fenetre = subprocess.run(
                     ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^%s$" % TITRE],
@@ -108,6 +110,12 @@ class PaquetDebian(unittest.TestCase):
                     kaldun.wait()
 
 
+    def lanceur(self):
+        """How the unpacked program is started: by an emulator when it is for another
+        architecture than the machine's."""
+        return LANCEUR
+
+
 if __name__ == "__main__":
-    CONSTRUCTION = os.path.abspath(sys.argv.pop(1))
+    PAQUET = os.path.abspath(sys.argv.pop(1))
     unittest.main()
