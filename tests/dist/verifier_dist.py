@@ -27,6 +27,11 @@ import unittest
 import zipfile
 import zlib
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "paquet"))
+import outils_debian as debian  # noqa: E402
+import verifier_paquet  # noqa: E402
+
 RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 # The tree the release was built from, its folder, and where Qt for Windows was found.
 ARBRE = DIST = CACHE_QT = None
@@ -190,12 +195,19 @@ class Dist(unittest.TestCase):
 
     def test_every_file_is_listed_and_checks_out(self):
         v = self.version
+        debian_v = "kaldun_" + verifier_paquet.VERSION
         attendus = ["kaldun_%s_amd64.deb" % v, "kaldun_%s_arm64.deb" % v, "kaldun-%s-x64.msi" % v,
                     "kaldun-%s-x64.exe" % v, "kaldun.html", "kaldun-scorm.zip",
-                    "kaldun-%s.tar.gz" % v, "LISEZMOI.txt", "source-qt/Qt-source.txt"]
+                    "kaldun-%s.tar.gz" % v, "LISEZMOI.txt", "source-qt/Qt-source.txt",
+                    "%s.dsc" % debian_v, "kaldun_%s.orig.tar.gz" % v,
+                    "%s.debian.tar.xz" % debian_v]
         presents = fichiers(self.dossier)
         for nom in attendus:
             self.assertIn(nom, presents)
+        # The Debian source package's upstream archive is the release's source archive.
+        with open(os.path.join(self.dossier, "kaldun-%s.tar.gz" % v), "rb") as a, \
+                open(os.path.join(self.dossier, "kaldun_%s.orig.tar.gz" % v), "rb") as b:
+            self.assertEqual(a.read(), b.read())
         # The Qt inside the Windows program: Debian's source package, whole.
         self.assertTrue([f for f in presents if f.startswith("source-qt/") and f.endswith(".dsc")])
         self.assertTrue([f for f in presents if f.endswith(".orig.tar.xz")])
@@ -215,7 +227,9 @@ class Dist(unittest.TestCase):
                         "msiexec /i kaldun-%s-x64.msi /qn" % v, "stratégie de groupe",
                         "kaldun-%s-x64.exe" % v, "kaldun.html", "navigateur", "kaldun-scorm.zip",
                         "Moodle", "Paquet SCORM", "sha256sum -c SHA256SUMS",
-                        "certutil -hashfile", "kaldun-%s.tar.gz" % v, "source-qt"]:
+                        "certutil -hashfile", "kaldun-%s.tar.gz" % v, "source-qt",
+                        "dépôt de paquets", "dpkg-source -x kaldun_%s.dsc" % verifier_paquet.VERSION,
+                        "dpkg-buildpackage", "reprepro includedsc"]:
             self.assertIn(attendu, guide)
         self.assertNotIn("@", guide.replace("https://", ""))
 
@@ -316,6 +330,160 @@ class Dist(unittest.TestCase):
             yield "\n".join(sortie.splitlines()[:120])
 
 
+def paquet_de_la_publication(architecture):
+    v = version()
+    return os.path.join(DIST, "kaldun-" + v, "kaldun_%s_%s.deb" % (v, architecture))
+
+
+class PaquetPC(verifier_paquet.PaquetDebian):
+    """The PC package of the release: what it installs, its architecture, its window."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.paquet = paquet_de_la_publication("amd64")
+        super().setUpClass()
+
+
+class PaquetRaspberryPi(verifier_paquet.PaquetDebian):
+    """The arm64 package of the release, cross-built: the same, its program under qemu."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.paquet = paquet_de_la_publication("arm64")
+        super().setUpClass()
+
+    def lanceur(self):
+        return [os.path.join(RACINE, "tests", "arm64", "sous_qemu")]
+
+
+class OutilsDebian(unittest.TestCase):
+    """The release's Debian source package and binary packages judged by Debian's own tools, as
+    a distribution that takes them judges them."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.version = version()
+        cls.dossier = os.path.join(DIST, "kaldun-" + cls.version)
+        cls.dsc = os.path.join(cls.dossier, "kaldun_%s.dsc" % verifier_paquet.VERSION)
+        cls.temporaire = tempfile.mkdtemp(prefix="kaldun-debian-")
+        cls.addClassCleanup(shutil.rmtree, cls.temporaire, ignore_errors=True)
+
+    def test_lintian_finds_nothing_on_the_source_package_and_both_binaries(self):
+        code, sortie = debian.lintian(self.dsc, paquet_de_la_publication("amd64"),
+                                      paquet_de_la_publication("arm64"))
+        self.assertEqual(code, 0, sortie)
+
+    def test_a_clean_debian_12_builds_the_very_package_of_the_release(self):
+        # Every build dependency must be named: the chroot holds Debian 12 and them alone, and
+        # its network is cut while it builds (the program's own tests run there too).
+        resultat = os.path.join(self.temporaire, "pbuilder")
+        code, sortie = debian.construire_en_chroot(self.dsc, resultat,
+                                                   debian.chroot("construction"))
+        self.assertEqual(code, 0, debian.resume_construction(sortie))
+        construit = os.path.join(resultat, "kaldun_%s_amd64.deb" % verifier_paquet.VERSION)
+        with open(construit, "rb") as a, open(paquet_de_la_publication("amd64"), "rb") as b:
+            self.assertTrue(a.read() == b.read(), "\n".join(
+                self.ecarts(construit, paquet_de_la_publication("amd64"))))
+
+    def ecarts(self, a, b):
+        sortie = subprocess.run(["diffoscope", "--text", "-", "--max-report-size", "200000", a, b],
+                                capture_output=True, text=True, timeout=600).stdout
+        return sortie.splitlines()[:120]
+
+    def test_autopkgtest_plays_the_installed_package_in_a_throwaway_testbed(self):
+        source = debian.deballer_source(self.dsc, self.temporaire + "/autopkgtest")
+        code, sortie = debian.autopkgtest(paquet_de_la_publication("amd64"), source,
+                                          debian.chroot("base"),
+                                          os.path.join(self.temporaire, "autopkgtest-sortie"))
+        self.assertEqual(code, 0, sortie[-5000:])
+        # The test ran, and played the whole exercise through the window.
+        self.assertRegex(sortie, r"\nbureau\s+PASS")
+        self.assertIn("test_whole_exercise_like_a_pupil", sortie)
+
+    def test_reprotest_builds_the_same_bytes_under_its_variations(self):
+        source = os.path.join(self.temporaire, "reprotest")
+        os.makedirs(source)
+        for nom in os.listdir(self.dossier):
+            if nom.startswith("kaldun_") and not nom.endswith(".deb"):
+                shutil.copy(os.path.join(self.dossier, nom), source)
+        dsc = os.path.basename(self.dsc)
+        code, sortie = debian.reprotest(
+            source, 'dpkg-source --no-check -x %s "$(basename "$PWD")" && cd "$(basename "$PWD")" '
+            '&& DEB_BUILD_OPTIONS="nocheck parallel=$(nproc)" dpkg-buildpackage --no-sign -b '
+            '-Pnocheck' % dsc, "*.deb", debian.VARIATIONS,
+            os.path.join(self.temporaire, "reprotest-sortie"))
+        self.assertEqual(code, 0, sortie[-8000:])
+        # Every variation asked for was made.
+        self.assertEqual(debian.variations_omises(sortie), [])
+
+
+class VerificationDebian(unittest.TestCase):
+    """Each of Debian's checks fails on the fault it is there for."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.dossier = os.path.join(DIST, "kaldun-" + version())
+        cls.dsc = os.path.join(cls.dossier, "kaldun_%s.dsc" % verifier_paquet.VERSION)
+
+    def setUp(self):
+        self.temporaire = tempfile.mkdtemp(prefix="kaldun-verification-debian-")
+        self.addCleanup(shutil.rmtree, self.temporaire, ignore_errors=True)
+
+    def test_a_build_dependency_removed_from_control_fails_the_clean_build(self):
+        source = debian.deballer_source(self.dsc, self.temporaire)
+        shutil.copy(os.path.join(self.dossier, "kaldun_%s.orig.tar.gz" % version()), self.temporaire)
+        controle = os.path.join(source, "debian", "control")
+        with open(controle, encoding="utf-8") as f:
+            texte = f.read()
+        self.assertIn(" extra-cmake-modules:native,\n", texte)
+        with open(controle, "w", encoding="utf-8") as f:
+            f.write(texte.replace(" extra-cmake-modules:native,\n", "\n"))
+        dsc = debian.refaire_source(source, self.temporaire)
+        # The chroot for this control: Debian 12 with every other build dependency.
+        code, sortie = debian.construire_en_chroot(
+            dsc, os.path.join(self.temporaire, "resultat"), debian.chroot("construction", controle),
+            options=["nocheck"])
+        self.assertNotEqual(code, 0)
+        self.assertIn("ECM", sortie)
+
+    def test_a_file_dropped_from_the_install_is_seen(self):
+        deballe = os.path.join(self.temporaire, "deballe")
+        subprocess.run(["dpkg-deb", "-R", paquet_de_la_publication("amd64"), deballe], check=True)
+        os.remove(os.path.join(deballe, "usr", "share", "metainfo", "fr.kaldun.kaldun.metainfo.xml"))
+        amoindri = os.path.join(self.temporaire, "amoindri.deb")
+        subprocess.run(["dpkg-deb", "--root-owner-group", "-b", deballe, amoindri], check=True,
+                       capture_output=True)
+        self.assertEqual(verifier_paquet.ecarts_contenu(amoindri),
+                         ([], ["usr/share/metainfo/fr.kaldun.kaldun.metainfo.xml"]))
+        self.assertEqual(verifier_paquet.ecarts_contenu(paquet_de_la_publication("amd64")),
+                         ([], []))
+
+    def test_a_build_date_in_the_program_fails_reprotest(self):
+        # A package of a few lines whose program says when it was built.
+        source = os.path.join(self.temporaire, "datee")
+        for nom, texte in [
+                ("debian/source/format", "3.0 (native)\n"),
+                ("debian/changelog", "datee (1) unstable; urgency=medium\n\n  * Essai.\n\n"
+                 " -- Essai <essai@kaldun.fr>  Thu, 17 Dec 2026 12:00:00 +0000\n"),
+                ("debian/control", "Source: datee\nSection: misc\nPriority: optional\n"
+                 "Maintainer: Essai <essai@kaldun.fr>\nBuild-Depends: debhelper-compat (= 13)\n"
+                 "Rules-Requires-Root: no\n\nPackage: datee\nArchitecture: all\n"
+                 "Depends: ${misc:Depends}\nDescription: essai\n essai\n"),
+                ("debian/rules", "#!/usr/bin/make -f\n%:\n\tdh $@\n\noverride_dh_auto_build:\n"
+                 "\tprintf '#!/bin/sh\\necho \"construit le %s\"\\n' \"$$(date)\" > datee\n\n"
+                 "override_dh_auto_install:\n\tinstall -D -m 755 datee debian/datee/usr/bin/datee\n")]:
+            chemin = os.path.join(source, nom)
+            os.makedirs(os.path.dirname(chemin), exist_ok=True)
+            with open(chemin, "w", encoding="utf-8") as f:
+                f.write(texte)
+        os.chmod(os.path.join(source, "debian", "rules"), 0o755)
+        commande = "dpkg-buildpackage --no-sign -b"
+        code, sortie = debian.reprotest(source, commande, "../*.deb", debian.VARIATIONS,
+                                        os.path.join(self.temporaire, "sortie"))
+        self.assertEqual(code, 1, sortie[-3000:])
+        self.assertIn("construit le", sortie)
+
+
 class Verification(unittest.TestCase):
     """The check itself, on a small tree of its own: it sees a tree that is not its archive, and
     make dist's first step stops on one."""
@@ -386,6 +554,8 @@ def preparer():
     committed. Returns the tree, the release's folder and the Qt for Windows it used."""
     arbre = RACINE
     env = {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+    # The Debian package's own tests run where the clean chroot builds it (OutilsDebian).
+    env["DEB_BUILD_OPTIONS"] = "nocheck"
     if non_commis(RACINE):
         arbre = instantane(RACINE, os.path.join(tempfile.mkdtemp(prefix="kaldun-instantane-"),
                                                 "kaldun"))

@@ -12,6 +12,7 @@ import re
 import shlex
 import subprocess
 import sys
+import sysconfig
 import tempfile
 import time
 import unittest
@@ -23,7 +24,8 @@ from partie import questions  # noqa: E402
 KALDUN = None
 LANCEUR = shlex.split(os.environ.get("KALDUN_LANCEUR", ""))
 TITRE = "Somme de deux entiers relatifs"
-FAKETIME = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# The machine's own libfaketime (Debian's Python knows the machine's multiarch folder).
+FAKETIME = "/usr/lib/%s/faketime/libfaketime.so.1" % sysconfig.get_config_var("MULTIARCH")
 
 
 def horloge_figee(heure_utc):

@@ -1,0 +1,105 @@
+"""Debian's own tools on the release's Debian packages: pbuilder's clean chroot, autopkgtest in a
+throw-away testbed, reprotest and lintian, each run as a distribution runs it. The chroots are
+made once by scripts/chroot-debian and kept in the cache."""
+import glob
+import os
+import subprocess
+
+RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+REGLAGES = os.path.join(RACINE, "tests", "dist", "pbuilderrc")
+# reprotest's variations, all but another user: this machine's check runs as one user alone.
+# Build path, file order (disorderfs), time (faketime), time zone, locale, umask, home, number
+# of processors, kernel personality, address layout, host and domain names, environment and
+# PATH vary between the two builds.
+VARIATIONS = "+all,-user_group"
+# What lintian says of a package made for schools' distributions and repositories rather than
+# uploaded to Debian, where a first upload closes the bug that announced it.
+HORS_DEBIAN = ["initial-upload-closes-no-bugs"]
+
+
+def chroot(genre, controle=None, cache=None):
+    """The tarball of a chroot: "base", or "construction" with the build dependencies a control
+    file names already in."""
+    env = dict(os.environ, **({"KALDUN_CACHE": cache} if cache else {}))
+    return subprocess.run([os.path.join(RACINE, "scripts", "chroot-debian"), genre] +
+                          ([controle] if controle else []), check=True, capture_output=True,
+                          text=True, env=env).stdout.strip()
+
+
+def construire_en_chroot(dsc, resultat, chroot_construction, options=()):
+    """Builds the source package in a fresh copy of the chroot, its network cut, as pbuilder
+    builds for a distribution: (exit code, output). The packages land in `resultat`."""
+    os.makedirs(resultat, exist_ok=True)
+    env = dict(os.environ, DEB_BUILD_OPTIONS=" ".join(["parallel=%d" % os.cpu_count(), *options]))
+    commande = ["pbuilder", "build", "--configfile", REGLAGES, "--basetgz", chroot_construction,
+                "--buildresult", resultat, dsc]
+    if os.getuid():
+        commande = ["sudo", "-E"] + commande
+    fin = subprocess.run(commande, env=env, capture_output=True, text=True, timeout=3600)
+    with open(os.path.join(resultat, "pbuilder.log"), "w", encoding="utf-8") as f:
+        f.write(fin.stdout + fin.stderr)
+    return fin.returncode, fin.stdout + fin.stderr
+
+
+def resume_construction(sortie):
+    """What a failed build says of its failure: the tests that failed and the build's last
+    lines."""
+    lignes = sortie.splitlines()
+    echecs = [ligne for ligne in lignes if "***Failed" in ligne or "(Failed)" in ligne or
+              ligne.startswith("CMake Error")]
+    return "\n".join(echecs + lignes[-60:])
+
+
+def deballer_source(dsc, dossier):
+    """The source package unpacked as dpkg-source unpacks it: the folder it made."""
+    cible = os.path.join(dossier, "source")
+    subprocess.run(["dpkg-source", "--no-check", "-x", dsc, cible], check=True,
+                   capture_output=True)
+    return cible
+
+
+def refaire_source(source, dossier):
+    """The source package made again from an unpacked and changed folder: its .dsc, beside the
+    original archive, which must already be in `dossier`."""
+    subprocess.run(["dpkg-source", "-b", os.path.basename(source)], cwd=dossier, check=True,
+                   capture_output=True)
+    [dsc] = glob.glob(os.path.join(dossier, "*.dsc"))
+    return dsc
+
+
+def autopkgtest(paquet, source, testbed, sortie):
+    """debian/tests run on the installed package in a testbed unpacked afresh from the tarball,
+    in a user namespace, and thrown away after: (exit code, output). 0 is every test passed."""
+    # Unpacked into a folder it makes itself, readable by the testbed's own user (a folder of
+    # mkdtemp's is not, and the tarball, pbuilder's, does not give its root's permissions).
+    os.makedirs(sortie)
+    fin = subprocess.run(["autopkgtest", "--output-dir", os.path.join(sortie, "journal"), paquet,
+                          source, "--", "unshare", "--tarball", testbed, "--unpack-dir",
+                          os.path.join(sortie, "testbed")], capture_output=True, text=True,
+                         timeout=1800)
+    return fin.returncode, fin.stdout + fin.stderr
+
+
+def reprotest(source, commande, motif, variations, sortie):
+    """The build run twice by reprotest, the second under its variations, in copies of `source`:
+    (exit code, output). 0 is the same bytes for every file the pattern names; 1 is not. The
+    builds and what differs between them stay in `sortie`."""
+    fin = subprocess.run(["reprotest", "--verbosity", "1", "--store-dir", sortie,
+                          "--variations", variations, "-c", commande, source, motif, "--",
+                          "null"],
+                         capture_output=True, text=True, timeout=3600)
+    return fin.returncode, fin.stdout + fin.stderr
+
+
+def variations_omises(sortie):
+    """The variations reprotest said it could not make here."""
+    return [ligne for ligne in sortie.splitlines() if "IGNORING" in ligne]
+
+
+def lintian(*fichiers):
+    """lintian at its pedantic level on the files: (exit code, output); 0 is nothing found at
+    the level of a warning or a pedantic note, overrides and what does not apply apart."""
+    fin = subprocess.run(["lintian", "--pedantic", "--fail-on", "error,warning,pedantic",
+                          "--suppress-tags", ",".join(HORS_DEBIAN), *fichiers],
+                         capture_output=True, text=True, timeout=600)
+    return fin.returncode, fin.stdout + fin.stderr
