@@ -67,17 +67,30 @@ def refaire_source(source, dossier):
     return dsc
 
 
-def autopkgtest(paquet, source, testbed, sortie):
+class Autopkgtest:
     """debian/tests run on the installed package in a testbed unpacked afresh from the tarball,
-    in a user namespace, and thrown away after: (exit code, output). 0 is every test passed."""
-    # Unpacked into a folder it makes itself, readable by the testbed's own user (a folder of
-    # mkdtemp's is not, and the tarball, pbuilder's, does not give its root's permissions).
-    os.makedirs(sortie)
-    fin = subprocess.run(["autopkgtest", "--output-dir", os.path.join(sortie, "journal"), paquet,
-                          source, "--", "unshare", "--tarball", testbed, "--unpack-dir",
-                          os.path.join(sortie, "testbed")], capture_output=True, text=True,
-                         timeout=1800)
-    return fin.returncode, fin.stdout + fin.stderr
+    in a user namespace, and thrown away after. It starts at once and runs beside what comes
+    next (it mostly waits for apt); `fin()` waits for it: (exit code, output), 0 is every test
+    passed."""
+
+    def __init__(self, paquet, source, testbed, sortie):
+        # Unpacked into a folder it makes itself, readable by the testbed's own user (a folder
+        # of mkdtemp's is not, and the tarball, pbuilder's, does not give its root's
+        # permissions).
+        os.makedirs(sortie)
+        self.journal = open(os.path.join(sortie, "sortie.txt"), "w+", encoding="utf-8")
+        self.processus = subprocess.Popen(
+            ["autopkgtest", "--output-dir", os.path.join(sortie, "journal"), paquet, source, "--",
+             "unshare", "--tarball", testbed, "--unpack-dir", os.path.join(sortie, "testbed")],
+            stdout=self.journal, stderr=subprocess.STDOUT, text=True)
+
+    def fin(self):
+        if not self.journal.closed:
+            code = self.processus.wait(timeout=1800)
+            self.journal.seek(0)
+            self.resultat = code, self.journal.read()
+            self.journal.close()
+        return self.resultat
 
 
 def reprotest(source, commande, motif, variations, sortie):

@@ -319,9 +319,12 @@ class Dist(unittest.TestCase):
         paires = []
         for nom in noms:
             paires.append((os.path.join(self.dossier, nom), os.path.join(autre, nom)))
-            construction = {"amd64.deb": "build", "arm64.deb": "build-arm64"}.get(nom[-9:])
+            # Where dpkg-buildpackage built each package's program (scripts/paquet).
+            construction = {"amd64.deb": ("build", "x86_64"),
+                            "arm64.deb": ("build-arm64", "aarch64")}.get(nom[-9:])
             if construction:
-                programme = os.path.join(construction, "app", "kaldun")
+                programme = os.path.join(construction[0], "paquet", "kaldun-" + self.version,
+                                         "obj-%s-linux-gnu" % construction[1], "app", "kaldun")
                 paires.append((os.path.join(ARBRE, programme), os.path.join(clone, programme)))
         for a, b in paires:
             sortie = subprocess.run(
@@ -367,6 +370,12 @@ class OutilsDebian(unittest.TestCase):
         cls.dsc = os.path.join(cls.dossier, "kaldun_%s.dsc" % verifier_paquet.VERSION)
         cls.temporaire = tempfile.mkdtemp(prefix="kaldun-debian-")
         cls.addClassCleanup(shutil.rmtree, cls.temporaire, ignore_errors=True)
+        # autopkgtest mostly waits for apt: it runs beside the builds.
+        source = debian.deballer_source(cls.dsc, os.path.join(cls.temporaire, "autopkgtest"))
+        cls.autopkgtest = debian.Autopkgtest(paquet_de_la_publication("amd64"), source,
+                                             debian.chroot("base"),
+                                             os.path.join(cls.temporaire, "autopkgtest-sortie"))
+        cls.addClassCleanup(cls.autopkgtest.fin)
 
     def test_lintian_finds_nothing_on_the_source_package_and_both_binaries(self):
         code, sortie = debian.lintian(self.dsc, paquet_de_la_publication("amd64"),
@@ -391,10 +400,7 @@ class OutilsDebian(unittest.TestCase):
         return sortie.splitlines()[:120]
 
     def test_autopkgtest_plays_the_installed_package_in_a_throwaway_testbed(self):
-        source = debian.deballer_source(self.dsc, self.temporaire + "/autopkgtest")
-        code, sortie = debian.autopkgtest(paquet_de_la_publication("amd64"), source,
-                                          debian.chroot("base"),
-                                          os.path.join(self.temporaire, "autopkgtest-sortie"))
+        code, sortie = self.autopkgtest.fin()
         self.assertEqual(code, 0, sortie[-5000:])
         # The test ran, and played the whole exercise through the window.
         self.assertRegex(sortie, r"\nbureau\s+PASS")
@@ -435,9 +441,10 @@ class VerificationDebian(unittest.TestCase):
         controle = os.path.join(source, "debian", "control")
         with open(controle, encoding="utf-8") as f:
             texte = f.read()
-        self.assertIn(" extra-cmake-modules:native,\n", texte)
+        sans = re.sub(r"\n +extra-cmake-modules:native,\n", "\n", texte)
+        self.assertNotEqual(sans, texte)
         with open(controle, "w", encoding="utf-8") as f:
-            f.write(texte.replace(" extra-cmake-modules:native,\n", "\n"))
+            f.write(sans)
         dsc = debian.refaire_source(source, self.temporaire)
         # The chroot for this control: Debian 12 with every other build dependency.
         code, sortie = debian.construire_en_chroot(
