@@ -53,6 +53,7 @@ def resume_construction(sortie):
 def deballer_source(dsc, dossier):
     """The source package unpacked as dpkg-source unpacks it: the folder it made."""
     cible = os.path.join(dossier, "source")
+    os.makedirs(dossier, exist_ok=True)
     subprocess.run(["dpkg-source", "--no-check", "-x", dsc, cible], check=True,
                    capture_output=True)
     return cible
