@@ -159,6 +159,13 @@ def flux_gzip_dates(octets):
     return dates
 
 
+def ce_que_diffoscope_voit(a, b):
+    """What diffoscope says differs between two files, shortened."""
+    sortie = subprocess.run(["diffoscope", "--text", "-", "--max-report-size", "200000", a, b],
+                            capture_output=True, text=True, timeout=600).stdout
+    return "\n".join(sortie.splitlines()[:120])
+
+
 @contextlib.contextmanager
 def desordre(reel, vu):
     """The clone at `reel` seen at `vu` through disorderfs, which lists each folder in another
@@ -327,10 +334,7 @@ class Dist(unittest.TestCase):
                                          "obj-%s-linux-gnu" % construction[1], "app", "kaldun")
                 paires.append((os.path.join(ARBRE, programme), os.path.join(clone, programme)))
         for a, b in paires:
-            sortie = subprocess.run(
-                ["diffoscope", "--text", "-", "--max-report-size", "200000", a, b],
-                capture_output=True, text=True, timeout=600).stdout
-            yield "\n".join(sortie.splitlines()[:120])
+            yield ce_que_diffoscope_voit(a, b)
 
 
 def paquet_de_la_publication(architecture):
@@ -391,13 +395,8 @@ class OutilsDebian(unittest.TestCase):
         self.assertEqual(code, 0, debian.resume_construction(sortie))
         construit = os.path.join(resultat, "kaldun_%s_amd64.deb" % verifier_paquet.VERSION)
         with open(construit, "rb") as a, open(paquet_de_la_publication("amd64"), "rb") as b:
-            self.assertTrue(a.read() == b.read(), "\n".join(
-                self.ecarts(construit, paquet_de_la_publication("amd64"))))
-
-    def ecarts(self, a, b):
-        sortie = subprocess.run(["diffoscope", "--text", "-", "--max-report-size", "200000", a, b],
-                                capture_output=True, text=True, timeout=600).stdout
-        return sortie.splitlines()[:120]
+            self.assertTrue(a.read() == b.read(),
+                            ce_que_diffoscope_voit(construit, paquet_de_la_publication("amd64")))
 
     def test_autopkgtest_plays_the_installed_package_in_a_throwaway_testbed(self):
         code, sortie = self.autopkgtest.fin()
