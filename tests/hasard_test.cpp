@@ -1,6 +1,6 @@
 #include "hasard.h"
 
-#include <ctime>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -90,9 +90,16 @@ namespace {
 
 TEST(HeureUTC, IsTheTimeOfDayInUtc)
 {
-    const auto avant = static_cast<long>(std::time(nullptr) % 86'400);
+    // Read from the clock HeureUTC reads: time() may read a coarser one, which lags it by a
+    // tick at the turn of a second.
+    const auto seconde = [] {
+        using namespace std::chrono;
+        return static_cast<long>(
+            duration_cast<seconds>(system_clock::now().time_since_epoch()).count() % 86'400);
+    };
+    const auto avant = seconde();
     const auto heure = HeureUTC();
-    const auto apres = static_cast<long>(std::time(nullptr) % 86'400);
+    const auto apres = seconde();
 
     EXPECT_GE(heure.Millisecondes, 0);
     EXPECT_LT(heure.Millisecondes, 1000);
