@@ -26,11 +26,17 @@ def chroot(genre, controle=None, cache=None):
                           text=True, env=env).stdout.strip()
 
 
+def sans_date():
+    """The environment without make's SOURCE_DATE_EPOCH: a distribution's build dates the package
+    with debian/changelog, as scripts/paquet does."""
+    return {k: v for k, v in os.environ.items() if k != "SOURCE_DATE_EPOCH"}
+
+
 def construire_en_chroot(dsc, resultat, chroot_construction, options=()):
     """Builds the source package in a fresh copy of the chroot, its network cut, as pbuilder
     builds for a distribution: (exit code, output). The packages land in `resultat`."""
     os.makedirs(resultat, exist_ok=True)
-    env = dict(os.environ, DEB_BUILD_OPTIONS=" ".join(["parallel=%d" % os.cpu_count(), *options]))
+    env = dict(sans_date(), DEB_BUILD_OPTIONS=" ".join(["parallel=%d" % os.cpu_count(), *options]))
     commande = ["pbuilder", "build", "--configfile", REGLAGES, "--basetgz", chroot_construction,
                 "--buildresult", resultat, dsc]
     if os.getuid():
@@ -101,7 +107,7 @@ def reprotest(source, commande, motif, variations, sortie):
     fin = subprocess.run(["reprotest", "--verbosity", "1", "--store-dir", sortie,
                           "--variations", variations, "-c", commande, source, motif, "--",
                           "null"],
-                         capture_output=True, text=True, timeout=3600)
+                         capture_output=True, text=True, timeout=3600, env=sans_date())
     return fin.returncode, fin.stdout + fin.stderr
 
 
