@@ -17,13 +17,12 @@ VARIATIONS = "+all,-user_group"
 HORS_DEBIAN = ["initial-upload-closes-no-bugs"]
 
 
-def chroot(genre, controle=None, cache=None):
+def chroot(genre, controle=None):
     """The tarball of a chroot: "base", or "construction" with the build dependencies a control
     file names already in."""
-    env = dict(os.environ, **({"KALDUN_CACHE": cache} if cache else {}))
     return subprocess.run([os.path.join(RACINE, "scripts", "chroot-debian"), genre] +
                           ([controle] if controle else []), check=True, capture_output=True,
-                          text=True, env=env).stdout.strip()
+                          text=True).stdout.strip()
 
 
 def sans_date():
