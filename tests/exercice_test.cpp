@@ -250,7 +250,11 @@ TEST(Messages, HaveTheirExactLengthAndLineBreaks)
 TEST(Messages, SayWhatBecameOfTheResultInAPlatform)
 {
     EXPECT_EQ(LigneResultatEnregistre, "Ton résultat a été enregistré.");
-    EXPECT_EQ(LigneResultatNonEnregistre, "Ton résultat n'a pas pu être enregistré.");
+    EXPECT_EQ(LigneResultatNonEnregistre,
+              "Ton résultat n'a pas pu être enregistré. Ouvre à nouveau l'activité : l'exercice "
+              "reprendra là où il a été enregistré.");
+    EXPECT_EQ(LigneAutreFenetre,
+              "Cette fenêtre n'est plus enregistrée : l'exercice continue dans une autre.");
     EXPECT_EQ(LigneRevision(std::nullopt), "Révision : cet exercice n'est pas enregistré.");
     EXPECT_EQ(LigneRevision(7),
               "Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : 7 / 10");

@@ -38,8 +38,10 @@ var Boites = (() => {
   // place: the window, made inert behind a box; modele: the template of a box; apres: the
   // element a box is put after; quandOuverte: told when a box opens; avantLeRetour: called once
   // the core has gone on, before the window comes back (what it drew is painted then);
-  // apresLeRetour: called once the window is back or the closed box has gone (the score told).
-  function creer({place, modele, apres, quandOuverte, avantLeRetour, apresLeRetour}) {
+  // apresLeRetour: called once the window is back or the closed box has gone (the score told);
+  // quandRevenue: told once the pupil has the window again, no box to follow.
+  function creer({place, modele, apres, quandOuverte, avantLeRetour, apresLeRetour,
+                  quandRevenue}) {
     let etat = 'fermee';
     // The box on show or closing: its element, what resolves the core's wait, and the element
     // that had the focus before it.
@@ -125,6 +127,7 @@ var Boites = (() => {
           donnerFocus(focusAttendu.element, focusAttendu.selectionner);
         focusAttendu = null;
         apresLeRetour();
+        quandRevenue();
         partante = boite;
         await retirerPlusTard(boite, () => boite.remove());
         if (partante === boite)

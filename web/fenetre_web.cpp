@@ -203,7 +203,7 @@ EMSCRIPTEN_KEEPALIVE void BoutonVerificationClick()
 
 // The line the page shows inside a school's platform: 0 the result was recorded, 1 it could not
 // be, 2 this sitting is not recorded, with the score the platform says it keeps (the page's
-// scoreEnregistre, as the platform gave it).
+// scoreEnregistre, as the platform gave it), 3 another window goes on with the exercise.
 EMSCRIPTEN_KEEPALIVE const char* LignePlateforme(int ligne)
 {
     static std::string texte;
@@ -213,6 +213,9 @@ EMSCRIPTEN_KEEPALIVE const char* LignePlateforme(int ligne)
         break;
     case 1:
         texte = LigneResultatNonEnregistre;
+        break;
+    case 3:
+        texte = LigneAutreFenetre;
         break;
     default:
         texte = LigneRevision(LireResultat(LireTextePage(Operation::ScoreEnregistre)));

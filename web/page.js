@@ -18,7 +18,7 @@ var Module = (() => {
   // in Firefox. A line that comes before the end is told once the pupil is in the answer box;
   // the last, once the last box has left the page.
   const ligne = $('plateforme');
-  const LIGNES = {'enregistre': 0, 'non-enregistre': 1, 'revision': 2};
+  const LIGNES = {'enregistre': 0, 'non-enregistre': 1, 'revision': 2, 'autre-fenetre': 3};
   const texteDuNoyau = (quelle) =>
     Module.ccall('LignePlateforme', 'string', ['number'], [LIGNES[quelle]]);
   // The lines that may be needed while the core waits in a box, asked for once it runs.
@@ -102,6 +102,7 @@ var Module = (() => {
     quandOuverte: () => plateforme?.boiteOuverte(),
     avantLeRetour: peindre,
     apresLeRetour: annoncerNote,
+    quandRevenue: () => plateforme?.fenetreRevenue(),
   });
 
   // One check at a time, and none once the exercise has ended.
@@ -143,14 +144,17 @@ var Module = (() => {
     // Inside a platform a new attempt is the platform's to give: the page says where the result
     // went. The focus is on the line, so that a reader's "where am I" reads it, before it is
     // written and told, once the last box has left the page: focused with its words in, it is
-    // read twice in Chromium.
+    // read twice in Chromium. The platform's finish, which may hold the page a while, waits
+    // for the frame that shows the box gone.
     setTimeout(() => {
-      plateforme.terminer();
       ligne.textContent = '';
       ligne.hidden = false;
       ligne.focus({preventScroll: true});
-      ligneATaire = true;
-      setTimeout(direLigne, Boites.DELAI_DE_RETRAIT);
+      Plateforme.apresLaTrame(() => {
+        plateforme.terminer();
+        ligneATaire = true;
+        setTimeout(direLigne, Boites.DELAI_DE_RETRAIT);
+      });
     });
   }
 
@@ -196,8 +200,13 @@ var Module = (() => {
     place.style.height = k < 1 ? `${cadre.offsetHeight * k}px` : '';
   }
   // Leaving before the end, the platform keeps where to take the exercise up; a page kept by the
-  // browser to come back to by Back keeps its session.
+  // browser to come back to by Back keeps its session. A page hidden (another tab, a tablet put
+  // to sleep) may never be shown again: what waits is sent.
   addEventListener('pagehide', (e) => plateforme?.quitter(e.persisted));
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden')
+      plateforme?.cachee();
+  });
   addEventListener('pageshow', (e) => {
     if (e.persisted)
       plateforme?.revenir();
@@ -264,7 +273,7 @@ var Module = (() => {
         Module._FormCreate();
         return;
       }
-      for (const quelle of ['enregistre', 'non-enregistre'])
+      for (const quelle of ['enregistre', 'non-enregistre', 'autre-fenetre'])
         textesLignes[quelle] = texteDuNoyau(quelle);
       plateforme.commencer((texte) => {
         reprise = texte;

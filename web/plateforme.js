@@ -1,15 +1,16 @@
 'use strict';
 // What the exercise reports to a school's platform (Moodle, Chamilo, an ENT) that shows it as a
-// SCORM 1.2 activity, and when: the only part of the page that knows what to report, through
-// the run-time scorm.js finds and calls. The platform is told each question answered, the score
-// and where the exercise can be taken up, and is asked only what the attempt is and where the
-// exercise was left.
+// SCORM 1.2 activity: the only part of the page that knows what to report, through the run-time
+// scorm.js finds and calls, at the moments envoi.js chooses. The platform is told each question
+// answered, the score and where the exercise can be taken up, and is asked only what the attempt
+// is and where the exercise was left.
 //
 // What the platform has recorded is the teacher's. The attempt is read before anything is
 // written to it: a sitting the platform does not count (a finished attempt opened again, a
-// review, a preview) writes nothing, and an ended status is never written over. For each
-// answer, what a platform must keep (the score, the status, where to take the exercise up) is
-// written before what it may refuse (the answer itself, the score's bounds).
+// review, a preview) writes nothing, an ended status is never written over, and a window another
+// window of the activity has moved on from (fenetres.js) writes nothing more. What a platform must
+// keep (the score, the status, where to take the exercise up) is written before what it may
+// refuse (the answers themselves, the score's bounds).
 //
 // A platform's run-time is not the standard. Moodle's sends only what differs from what it sent
 // last, and tells the page a lost request went through; Chamilo's never says an attempt is to be
@@ -27,8 +28,18 @@ const Plateforme = (() => {
   const strict = (operande) =>
     (operande.startsWith('(') ? `m${operande.slice(2, -1)}` : `p${operande}`);
 
+  // After the next frame is painted, so that what the pupil did shows before a platform's
+  // request holds the page; at once in a hidden page, which paints none.
+  const apresLaTrame = (action) => {
+    if (document.visibilityState === 'visible')
+      requestAnimationFrame(() => setTimeout(action));
+    else
+      setTimeout(action);
+  };
+
   // The platform the page is shown by, or null. `dire(ligne, score)` shows the pupil one short
-  // line: 'enregistre', 'non-enregistre', or 'revision' with the score the platform keeps.
+  // line: 'enregistre', 'non-enregistre', 'autre-fenetre', or 'revision' with the score the
+  // platform keeps.
   function trouver(dire) {
     let ditNonEnregistre = false;
     function nonEnregistre() {
@@ -40,43 +51,37 @@ const Plateforme = (() => {
     const scorm = Scorm.trouver(nonEnregistre);
     if (!scorm)
       return null;
+    const envoi = Envoi.creer(scorm);
 
     // fermee, then ouverte; finie once the page has finished it.
     let session = 'fermee';
     const ouverte = () => session === 'ouverte' && !scorm.perdue;
     // Whether this sitting is recorded, whether the attempt had ended before it, and whether it
-    // is a preview of an attempt not begun.
+    // is a preview of an attempt not begun; whether another window has moved the exercise on
+    // since.
     let enregistrer = true;
     let dejaFinie = false;
     let apercu = false;
-    // A state the platform has not taken yet: until a commit takes it, leaving writes it again.
-    let enDefaut = true;
+    let depassee = false;
+    const rapporter = () => enregistrer && !depassee && ouverte();
+    let autres = {annoncer() {}};
     // Interactions the platform holds, as it counts them, if it says; the index it may take
     // next.
     let tenues = null;
     // Interaction ids of letters, digits and _ only, once the platform refuses a readable one.
     let idsStricts = false;
     let debut = maintenant();
-    // The question on show, the score, where the exercise can be taken up, the answers judged
-    // and not yet reported.
+    // The question on show, the score, where the exercise can be taken up and whether the
+    // platform took them as they stand, the answers judged and not yet written.
     let question = null;
     let score = '';
     let reprise = '';
     let complet = false;
+    let etatEcrit = false;
     const file = [];
     let premiere = true;
 
     const plateforme = {};
-
-    // The commit, after the state was written (`etatPris`: whether the platform took it all):
-    // its answer, null if the platform is lost. The platform holds the whole state once both
-    // were taken.
-    function valider(etatPris) {
-      const r = scorm.valider();
-      if (r)
-        enDefaut = !(etatPris && r.pris);
-      return r;
-    }
 
     // What the platform must keep, as it stands.
     const etat = () => [
@@ -86,11 +91,8 @@ const Plateforme = (() => {
       ['cmi.core.exit', complet ? '' : 'suspend'],
     ];
 
-    // The state written and committed: whether the platform took it.
-    function rendreCompte() {
-      const pris = scorm.fixerTout(etat());
-      return pris !== null && valider(pris) !== null && !enDefaut;
-    }
+    // Whether something judged has not reached the platform yet.
+    const enSuspens = () => file.length > 0 || !etatEcrit || envoi.enSuspens();
 
     // The count of answers the platform holds brought up to `index` by the one field every
     // answer has, the same in each, so that no answer it holds changes: Moodle refuses an index
@@ -150,44 +152,49 @@ const Plateforme = (() => {
         scorm.proposer(`${n}.${champ}`, `interactions.${champ}`, valeur);
     }
 
-    function envoyer(r) {
-      score = String(r.pourcentage);
-      complet = r.suite === null;
-      reprise = r.suite ?? '';
-      enDefaut = true;
-      if (!enregistrer || !ouverte())
-        return;
-      const pris = scorm.fixerTout(etat());
-      if (pris === null)
-        return;
-      decrire(r);
+    // The state, then the answers judged since it was last written, into the run-time, which
+    // sends them with its next request: false once the platform is lost.
+    function ecrire() {
+      if (!etatEcrit) {
+        const pris = envoi.ecrire(etat());
+        if (pris === null)
+          return false;
+        etatEcrit = pris;
+      }
+      if (!file.length)
+        return true;
+      while (file.length)
+        decrire(file.shift());
       scorm.proposer('cmi.core.score.min', 'score.min', '0');
       scorm.proposer('cmi.core.score.max', 'score.max', '100');
-      valider(pris);
+      return !scorm.perdue;
     }
 
-    function vider() {
-      while (file.length)
-        envoyer(file.shift());
-    }
-
-    const apresLaTrame = (action) => requestAnimationFrame(() => setTimeout(action));
+    // Written and committed: the commit's answer, null if the platform is lost.
+    const valider = () => (ecrire() ? envoi.valider() : null);
 
     // The session closed: the time is written last, in the request that finishes the sitting,
     // since a platform that sends again at the finish what a commit sent would count it twice.
-    // A preview of an attempt not begun says it was only looked at: Moodle would otherwise
-    // make it completed at the finish, and open every later visit for review. Whether the
-    // platform took the finish, null if it is lost.
+    // Whether the platform took the finish, null if it is lost.
     function finir() {
       if (enregistrer && scorm.fixerTout([['cmi.core.session_time',
                                            Scorm.duree(maintenant() - debut)]]) === null)
         return null;
-      if (apercu && scorm.fixerTout([['cmi.core.lesson_status', 'browsed']]) === null)
-        return null;
-      const fin = scorm.finir();
+      const fin = envoi.finir();
       if (fin)
         session = 'finie';
       return fin;
+    }
+
+    // Another window of the activity has moved the exercise on: what this one holds is stale, and
+    // it is not even finished, since a finish sends what the run-time holds and has not sent.
+    function depasser() {
+      if (!enregistrer || depassee)
+        return;
+      depassee = true;
+      file.length = 0;
+      if (ouverte())
+        dire('autre-fenetre');
     }
 
     // Opens the session and reads the attempt. `demarrer(texte)` starts the exercise, taken up
@@ -223,6 +230,9 @@ const Plateforme = (() => {
         enregistrer = false;
       if (!enregistrer && ouverte())
         dire('revision', scorm.lire('cmi.core.score.raw'));
+      if (enregistrer)
+        autres = Fenetres.relier(`${location.pathname} ${scorm.lire('cmi.core.student_id')}`,
+                                 depasser);
     };
 
     plateforme.questionPosee = (numero, entier1, entier2, depuis) => {
@@ -230,79 +240,98 @@ const Plateforme = (() => {
       reprise = depuis;
       if (!premiere)
         return;
-      // Once the first question is on the screen, the attempt is begun.
+      // Once the first question is on the screen, the attempt is begun. A preview of an attempt
+      // not begun says it was only looked at: Moodle would otherwise make it completed at the
+      // finish, over whatever another window has recorded by then.
       premiere = false;
       apresLaTrame(() => {
-        if (enregistrer && ouverte())
-          rendreCompte();
+        if (rapporter())
+          valider();
+        else if (apercu && ouverte() &&
+                 envoi.ecrire([['cmi.core.lesson_status', 'browsed']]) !== null)
+          envoi.valider();
       });
     };
 
-    // Each answer judged waits for its box to be on the screen: a platform's commit may hold
-    // the page a while.
+    // Each answer judged is written once its box is on the screen, and committed once the pupil
+    // has the window back: a platform's commit may hold the page a while. Other windows of the
+    // activity are told.
     plateforme.reponseJugee = (numero, entier1, entier2, reponse, somme, juste, pourcentage,
                                suite) => {
       if (!question)
         return;
-      file.push({...question, reponse, somme, juste, pourcentage, suite,
-                 latence: maintenant() - question.depuisLe});
+      score = String(pourcentage);
+      complet = suite === null;
+      reprise = suite ?? '';
+      etatEcrit = false;
+      if (rapporter()) {
+        file.push({...question, reponse, somme, juste, latence: maintenant() - question.depuisLe});
+        envoi.attendre();
+        autres.annoncer();
+      }
       question = null;
     };
 
-    // A box is on the screen: the answers it gives the verdict of are reported.
     plateforme.boiteOuverte = () => {
       if (file.length)
-        apresLaTrame(vider);
+        apresLaTrame(() => rapporter() && ecrire());
     };
 
-    // The exercise is over: the session is closed, as a window is. The line says whether the
-    // platform has the result, unless this sitting is not recorded.
+    // The pupil has the window back and works the next sum out: the moment to commit, unless
+    // commits are slow. The last answer goes with the finish.
+    plateforme.fenetreRevenue = () => {
+      if (rapporter() && !complet && enSuspens() && envoi.opportun())
+        apresLaTrame(() => rapporter() && enSuspens() && valider());
+    };
+
+    // The page is hidden: what waits is committed, which Moodle then sends as a beacon.
+    plateforme.cachee = () => {
+      if (rapporter() && enSuspens())
+        valider();
+    };
+
+    // The exercise is over: the session is closed, as a window is, its last answers and state
+    // in the finishing request. The line says whether the platform has the result, unless this
+    // sitting is not recorded.
     plateforme.terminer = () => {
-      vider();
-      if (!ouverte())
+      if (!ouverte() || depassee)
         return;
-      const pris = !enregistrer || rendreCompte();
+      const compte = rapporter();
+      if (compte && !ecrire())
+        return;
       const fin = finir();
-      if (!fin || !enregistrer)
+      if (!fin || !compte)
         return;
-      if (pris && fin.pris)
+      autres.annoncer();
+      if (envoi.toutPris())
         dire('enregistre');
       else
         nonEnregistre();
     };
 
-    // The page goes before the end: where to take the exercise up is kept, unless the platform
-    // has it already, so that a window left open on a stale question writes nothing over what
-    // another window recorded since. Into the browser's back/forward cache (`enCache`), it may
-    // come back: the session stays open.
+    // The page goes before the end: what waits is written, then the session finished. Into the
+    // browser's back/forward cache (`enCache`), it may come back: the session stays open, what
+    // waits committed.
     plateforme.quitter = (enCache) => {
-      vider();
-      if (!ouverte())
+      if (!ouverte() || depassee)
         return;
-      if (enregistrer && enDefaut) {
-        const pris = scorm.fixerTout(etat());
-        if (pris === null)
-          return;
-        if (enCache) {
-          valider(pris);
-          return;
-        }
-      }
+      const aEcrire = rapporter() && enSuspens();
+      if (aEcrire && !ecrire())
+        return;
       if (!enCache)
         finir();
+      else if (aEcrire)
+        envoi.valider();
     };
 
-    // Back from the back/forward cache: the state is committed again. Only a platform that says
-    // the session is no longer open (its own page went meanwhile) is asked for a new one, which
-    // is given the state and counts its own time; refused, the result can no longer be
-    // recorded. Any other failure leaves the session as it is, for the next commit.
+    // Back from the back/forward cache: the state is committed again. Only a platform that says the
+    // session is no longer open (its own page went meanwhile) is asked for a new one, which is
+    // given the state and counts its own time; refused, the result can no longer be recorded.
+    // Any other failure leaves the session as it is, for the next commit.
     plateforme.revenir = () => {
-      if (!ouverte() || !enregistrer)
+      if (!rapporter())
         return;
-      const pris = enDefaut ? scorm.fixerTout(etat()) : true;
-      if (pris === null)
-        return;
-      const commit = valider(pris);
+      const commit = valider();
       if (!commit || commit.pris || commit.erreur !== Scorm.ERREURS.NON_INITIALISE)
         return;
       const ouverture = scorm.initialiser();
@@ -311,11 +340,11 @@ const Plateforme = (() => {
       if (!ouverte())
         return;
       debut = maintenant();
-      rendreCompte();
+      valider();
     };
 
     return plateforme;
   }
 
-  return {trouver};
+  return {trouver, apresLaTrame};
 })();

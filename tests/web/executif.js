@@ -2,9 +2,10 @@
 // Two school platforms' own SCORM 1.2 run-times, as the page meets them, written for the tests
 // from what each does rather than from the standard: Moodle 4.5's (mod/scorm) and Chamilo
 // 1.11's. Each is built from the attempt as its server stored it (element → value) and sends
-// its requests through `envoyer(paires, brut)`, which answers 'true' or 'false' and whether the
-// request reached the server is its own business. Loaded by hote.html, and by Node for its own
-// tests (executif.test.mjs).
+// its requests through `envoyer(paires, {brut, asynchrone})`, which answers 'true' or 'false';
+// how the request goes (synchronously, as a beacon, in the background) and whether it reached
+// the server is the host page's business (hote.html). Loaded by hote.html, and by Node for its
+// own tests (executif.test.mjs).
 //
 // Moodle:
 //  - hands `entry` resume only when the stored exit is suspend, ab-initio when no status is
@@ -13,18 +14,23 @@
 //  - counts the interactions it holds for `_count`, and refuses (201) an index beyond it;
 //  - at a commit, sends only the elements whose value differs from what it sent last (held from
 //    the stored attempt for the core's elements; the interactions it holds are sent again once),
-//    marking them sent before the request; a lost request is told 'true' (its beacon);
+//    marking them sent before the request: a request answered with an error gives 'false' and
+//    error 101, and what it carried is not sent again unless it changes; a lost request is told
+//    'true' (its beacon);
 //  - at the finish, makes a status still `not attempted` completed, in every mode, before
 //    anything else, and sends the total time (stored plus this session's) instead of the
 //    session's;
 //  - asked to initialize a session still open, takes the stored attempt back, then throws if
-//    it holds interactions, or refuses (101).
+//    it holds interactions or has sent one in this session, or refuses (101).
 // Chamilo:
-//  - never hands `entry` resume (it never stores the exit); a finished attempt for review
-//    without credit;
+//  - hands `entry` ab-initio (it never stores the exit); a finished attempt for review without
+//    credit; the answers stored before come back as blank entries;
 //  - sends at each commit and at the finish every element set since the session was opened,
-//    a commit not clearing the list; posts them without encoding them; the server adds each
-//    session time it is sent to the total.
+//    a commit not clearing the list, and with any answer every answer it holds, the blank ones
+//    too; posts them without encoding them, in the background: `LMSCommit` and `LMSFinish`
+//    answer 'true' whatever becomes of the request;
+//  - its server drops an empty `suspend_data`, a score of 0 and the exit, and adds each session
+//    time it is sent to the total in whole seconds.
 (() => {
   const FINIS = ['completed', 'passed', 'failed'];
   const STATUTS = /^(passed|completed|failed|incomplete|browsed)$/;
@@ -74,7 +80,8 @@
   // The run-time both share: values, the session, error codes. `regles` says what differs:
   // remis (what the page is handed), indexStrict (an index beyond the count refused),
   // reinitialiser (LMSInitialize on an open session), requete(fin) (what a commit or the finish
-  // sends, as pairs), brut (posted without encoding).
+  // sends, as pairs), brut (posted without encoding), asynchrone (sent in the background, the
+  // page told 'true').
   function executif(regles, envoyer) {
     let valeurs = {...regles.remis};
     let ouverte = false;
@@ -152,7 +159,12 @@
     };
 
     function requete(fin) {
-      const resultat = envoyer(regles.requete(fin), Boolean(regles.brut));
+      const resultat = envoyer(regles.requete(fin), {brut: Boolean(regles.brut),
+                                                      asynchrone: Boolean(regles.asynchrone)});
+      if (regles.asynchrone) {
+        erreur = 0;
+        return 'true';
+      }
       erreur = resultat === 'true' ? 0 : 101;
       return resultat;
     }
@@ -169,8 +181,12 @@
       if (!ouverte)
         return echec(301);
       ouverte = false;
-      return requete(true);
+      const resultat = requete(true);
+      regles.finir?.();
+      return resultat;
     };
+    // What a commit would send now (Chamilo's own handlers send it again as its page goes).
+    api.requeteEnCours = () => regles.requete(false);
     api.LMSGetLastError = () => String(erreur);
     api.LMSGetErrorString = (code) => (code ? `erreur ${code}` : '');
     api.LMSGetDiagnostic = (code) => String(code || erreur);
@@ -185,6 +201,8 @@
     // What it sent last, by element: the stored attempt's core, not the interactions it holds.
     const envoyees = Object.fromEntries(Object.entries(remis).filter(([e]) => !INTERACTION.test(e))
       .map(([e, v]) => [e, e === 'cmi.core.lesson_status' ? statut : v]));
+    // Whether this session has sent an answer.
+    let reponseEnvoyee = false;
     let api;
     api = executif({
       remis,
@@ -193,7 +211,7 @@
       ouvrir: () => api.reprendre(),
       reinitialiser() {
         api.reprendre();
-        if (api.compte() > 0)
+        if (api.compte() > 0 || reponseEnvoyee)
           throw new TypeError('cmi.interactions_0 is undefined');
         return 'false';
       },
@@ -208,6 +226,7 @@
             continue;
           envoyees[element] = valeur;
           paires.push([element, valeur]);
+          reponseEnvoyee ||= INTERACTION.test(element);
         }
         if (fin)
           paires.push(['cmi.core.total_time',
@@ -221,7 +240,11 @@
   function chamilo({essai, envoyer}) {
     const statut = essai['cmi.core.lesson_status'] ?? '';
     const mode = FINIS.includes(statut) ? 'review' : 'normal';
-    const remis = remettre(essai, {mode, entree: statut === '' ? 'ab-initio' : ''});
+    const remis = remettre(essai, {mode, entree: 'ab-initio'});
+    for (const element of Object.keys(remis)) {
+      if (INTERACTION.test(element))
+        remis[element] = '';
+    }
     const posees = new Set();
     let api;
     api = executif({
@@ -233,8 +256,16 @@
       ouvrir: () => posees.clear(),
       posee: (element) => posees.add(element),
       brut: true,
-      requete: () => [...posees].filter((e) => e !== 'cmi.core.exit')
-        .map((e) => [e, api.valeurs()[e]]),
+      asynchrone: true,
+      requete() {
+        const valeurs = api.valeurs();
+        const reponses = [...posees].some((e) => INTERACTION.test(e));
+        const elements = [...posees].filter((e) => !INTERACTION.test(e))
+          .concat(reponses ? Object.keys(valeurs).filter((e) => INTERACTION.test(e)) : []);
+        return elements.map((e) => [e, valeurs[e]]);
+      },
+      // LMSFinish empties its list: what a finish lost sent is not sent again.
+      finir: () => posees.clear(),
     }, envoyer);
     return api;
   }

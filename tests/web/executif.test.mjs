@@ -7,13 +7,13 @@ import './executif.js';
 const {Executif} = globalThis;
 
 // A platform of that kind on this stored attempt; every request it sends is kept, and lost
-// (told it went) while `perdre` says so.
+// (told it went) while `perdre` says so, or answered with an error while `refuser` says so.
 function ouvrir(genre, essai = {}, options = {}) {
   const requetes = [];
-  const etat = {perdre: false};
-  const api = Executif[genre]({essai, ...options, envoyer: (paires, brut) => {
-    requetes.push({paires: Object.fromEntries(paires), brut, perdue: etat.perdre});
-    return 'true';
+  const etat = {perdre: false, refuser: false};
+  const api = Executif[genre]({essai, ...options, envoyer: (paires, {brut, asynchrone}) => {
+    requetes.push({paires: Object.fromEntries(paires), brut, asynchrone, perdue: etat.perdre});
+    return etat.refuser ? 'false' : 'true';
   }});
   assert.equal(api.LMSInitialize(''), 'true');
   return {api, requetes, etat};
@@ -57,6 +57,23 @@ describe('a run-time as Moodle 4.5\'s', () => {
     ]);
   });
 
+  it('answers an error from its server with false and 101, and sends what that request carried ' +
+     'only once it changes', () => {
+    const {api, requetes, etat} = ouvrir('moodle');
+    api.LMSSetValue('cmi.core.score.raw', '60');
+    etat.refuser = true;
+    assert.deepEqual([api.LMSCommit(''), api.LMSGetLastError()], ['false', '101']);
+    etat.refuser = false;
+    api.LMSSetValue('cmi.core.score.raw', '60');
+    assert.deepEqual([api.LMSCommit(''), api.LMSGetLastError()], ['true', '0']);
+    api.LMSSetValue('cmi.core.score.raw', '50');
+    api.LMSCommit('');
+    api.LMSSetValue('cmi.core.score.raw', '60');
+    api.LMSCommit('');
+    assert.deepEqual(requetes.map((r) => r.paires['cmi.core.score.raw']),
+                     ['60', undefined, '50', '60']);
+  });
+
   it('makes a status still not attempted completed at the finish, in browse mode too, and ' +
      'sends the total time', () => {
     const {api, requetes} = ouvrir('moodle', {'cmi.core.total_time': '0000:01:00.00'},
@@ -81,20 +98,43 @@ describe('a run-time as Moodle 4.5\'s', () => {
     assert.throws(() => api.LMSInitialize(''));
     const vide = ouvrir('moodle').api;
     assert.deepEqual([vide.LMSInitialize(''), vide.LMSGetLastError()], ['false', '101']);
+    // An answer sent in this session is enough.
+    const {api: neuve} = ouvrir('moodle');
+    neuve.LMSSetValue('cmi.interactions.0.id', 'q1');
+    neuve.LMSCommit('');
+    assert.throws(() => neuve.LMSInitialize(''));
   });
 });
 
 describe('a run-time as Chamilo 1.11\'s', () => {
-  it('never hands resume, and sends at the finish again, unencoded, whatever a commit sent', () => {
-    const {api, requetes} = ouvrir('chamilo', {'cmi.core.lesson_status': 'incomplete',
-                                               'cmi.core.exit': 'suspend'});
-    assert.equal(api.LMSGetValue('cmi.core.entry'), '');
+  it('hands ab-initio, and sends at the finish again, unencoded and in the background, ' +
+     'whatever a commit sent; the finish empties its list', () => {
+    const {api, requetes, etat} = ouvrir('chamilo', {'cmi.core.lesson_status': 'incomplete',
+                                                     'cmi.core.exit': 'suspend'});
+    assert.equal(api.LMSGetValue('cmi.core.entry'), 'ab-initio');
     api.LMSSetValue('cmi.core.session_time', '0000:00:07.00');
     api.LMSSetValue('cmi.interactions.0.id', 'q1_(-12)+7');
     api.LMSSetValue('cmi.core.exit', 'suspend');
+    // Whatever becomes of the request, the page is told it went.
+    etat.refuser = true;
+    assert.deepEqual([api.LMSCommit(''), api.LMSGetLastError()], ['true', '0']);
+    assert.deepEqual([api.LMSFinish(''), api.LMSGetLastError()], ['true', '0']);
+    const envoyes = ['cmi.core.session_time', 'cmi.core.exit', 'cmi.interactions.0.id'];
+    assert.deepEqual(requetes.map((r) => [r.brut, r.asynchrone, Object.keys(r.paires)]),
+                     Array(2).fill([true, true, envoyes]));
+    assert.deepEqual(api.requeteEnCours(), []);
+  });
+
+  it('hands the answers stored before as blank entries, and sends them blank with the first ' +
+     'answer', () => {
+    const essai = {'cmi.core.lesson_status': 'incomplete', 'cmi.interactions.0.id': 'q1',
+                   'cmi.interactions.0.result': 'correct'};
+    const {api, requetes} = ouvrir('chamilo', essai);
+    assert.equal(api.LMSGetValue('cmi.interactions._count'), '1');
+    api.LMSSetValue('cmi.interactions.1.id', 'q2');
     api.LMSCommit('');
-    api.LMSFinish('');
-    assert.deepEqual(requetes.map((r) => [r.brut, Object.keys(r.paires)]),
-                     Array(2).fill([true, ['cmi.core.session_time', 'cmi.interactions.0.id']]));
+    assert.deepEqual(requetes[0].paires, {'cmi.interactions.0.id': '',
+                                          'cmi.interactions.0.result': '',
+                                          'cmi.interactions.1.id': 'q2'});
   });
 });

@@ -34,8 +34,9 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
 
   const compter = (appels, nom) => appels.filter(([n]) => n === nom).length;
 
-  // A preview of an attempt not begun writes that it was only looked at, and nothing else.
-  const PARCOURUE = [['LMSSetValue', 'cmi.core.lesson_status', 'browsed']];
+  // A preview of an attempt not begun writes as it opens that it was only looked at, and
+  // nothing else.
+  const PARCOURUE = [['LMSSetValue', 'cmi.core.lesson_status', 'browsed'], ['LMSCommit', '']];
   for (const {cas, core, terminee, attendue, bout, ecrites = []} of [
     {cas: 'in review mode on a completed attempt', terminee: true,
      core: {lesson_mode: 'review', credit: 'no-credit', entry: ''},
@@ -99,16 +100,18 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
                     401]];
     const {hote, page} = await ouvrir({refus, donnees: reprise(7, 5)});
     let justes = 5;
-    for (let i = 0; i < 3; ++i)
+    for (let i = 0; i < 3; ++i) {
       justes += await repondre(page, i !== 1);
+      if (i < 2)
+        await P.commits(hote, i + 2);
+    }
     assert.equal(await finir(page), ENREGISTRE);
     const {appels, commits, cmi} = await P.releve(hote);
-    // Each answer's commit holds the grade and where to go on; the end's, the grade alone.
+    // Each commit holds the grade and where to go on; the finish, the last answer's grade alone.
     assert.deepEqual(commits.map((c) => [c.cmi.core.lesson_status, c.cmi.core.exit,
                                          /^v1;\d+;\d;\d$/.test(c.cmi.suspend_data)]),
                      [['incomplete', 'suspend', true], ['incomplete', 'suspend', true],
-                      ['incomplete', 'suspend', true], ['completed', '', false],
-                      ['completed', '', false]]);
+                      ['incomplete', 'suspend', true]]);
     assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status, cmi.suspend_data],
                      [`${10 * justes}`, 'completed', '']);
     assert.deepEqual(cmi.interactions, {});
@@ -142,22 +145,25 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     let justes = 0;
     for (let i = 0; i < 10; ++i) {
       justes += await repondre(page, i % 3 !== 0);
+      if (i < 9)
+        await P.commits(hote, i + 2);
       assert.equal(await ligne(page), null, `answer ${i + 1}`);
     }
     assert.equal(await finir(page), ENREGISTRE);
     const {appels, commits, cmi} = await P.releve(hote);
-    // The answers' commits that landed: from the fifth answer's on, each holds every answer.
-    const tenus = commits.slice(1, -1).map((c) => Object.keys(c.cmi.interactions).length);
-    assert.deepEqual(tenus, [1, 2, 3, 5, 6, 7, 8, 9, 10]);
+    // The answers' commits that landed: from the fifth answer's on, each holds every answer; the
+    // tenth is in the finish.
+    const tenus = commits.slice(1).map((c) => Object.keys(c.cmi.interactions).length);
+    assert.deepEqual(tenus, [1, 2, 3, 5, 6, 7, 8, 9]);
+    assert.equal(Object.keys(cmi.interactions).length, 10);
     assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status], [`${10 * justes}`, 'completed']);
     assert.equal(compter(appels, 'LMSFinish'), 1);
     await hote.close();
   });
 
-  it('says the result could not be recorded when the end\'s commit fails, and finishes',
+  it('says the result could not be recorded when the end\'s finish fails, and finishes once',
      async () => {
-    // A start, three answers, the end: the fifth commit.
-    const {hote, page} = await ouvrir({echecs: {LMSCommit: [5]}, donnees: reprise(7, 5)});
+    const {hote, page} = await ouvrir({echecs: {LMSFinish: [1]}, donnees: reprise(7, 5)});
     for (let i = 0; i < 3; ++i)
       await repondre(page, true);
     assert.equal(await ligne(page), null);
@@ -200,7 +206,8 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     await repondre(page, false);
     assert.deepEqual((await P.releve(hote)).cmi.interactions, {});
     await page.evaluate(() => window.kaldunTrames.splice(0).forEach((f) => f(0)));
-    await hote.waitForFunction(() => window.kaldunCommits.length === 3);
+    await hote.waitForFunction(() => Object.keys(window.API.renderCommitCMI(true).cmi.interactions)
+      .length === 2 && window.kaldunCommits.length);
     const {cmi} = await P.releve(hote);
     assert.deepEqual(Object.values(cmi.interactions).map((r) => [r.id, r.result]),
                      suite.map(([a, b], i) =>
@@ -251,7 +258,10 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     const {appels, cmi} = await P.releve(hote);
     assert.equal(Object.keys(cmi.interactions).length, 10);
     assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status], ['100', 'completed']);
-    assert.equal(valeurs(appels, 'cmi.core.score.raw').length, 11);
+    // Each answer counted once: the score written only ever goes up, a tenth at a time.
+    const scores = valeurs(appels, 'cmi.core.score.raw').map(Number);
+    assert.ok(scores.every((n, i) => n % 10 === 0 && n > (scores[i - 1] ?? 0)), `${scores}`);
+    assert.equal(scores.at(-1), 100);
     assert.equal(await N.note(page), '10 / 10');
     await hote.close();
   });

@@ -1,7 +1,8 @@
 // A school's platform for the page's tests and its benchmark: a web server of the test's own on
 // this machine serving the platform's page (hote.html, with scorm-again's run-time or one that
 // does what Moodle's or Chamilo's does, executif.js), the exercise's page, a commit address that
-// answers as Moodle's does, after a while if asked, and the attempts the platform keeps; the
+// answers as Moodle's does, after a while if asked, and the attempts the platform keeps, stored
+// as that platform's server stores them, after a while or refused with an error if asked; the
 // page in it as a test drives and reads it, and what the platform holds.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
@@ -26,9 +27,10 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
   // The attempts, by name: each element as the platform's server stored it.
   const essais = new Map();
   const serveur = createServer((demande, reponse) => {
-    const chemin = new URL(demande.url, 'http://localhost').pathname;
+    const {pathname: chemin, searchParams: options} = new URL(demande.url, 'http://localhost');
     if (chemin.startsWith('/essai/')) {
-      garder(essais, decodeURIComponent(chemin.slice('/essai/'.length)), demande, reponse);
+      garder(essais, decodeURIComponent(chemin.slice('/essai/'.length)), options, demande,
+             reponse);
       return;
     }
     if (chemin === '/commit') {
@@ -64,11 +66,18 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
   };
 }
 
+// What Chamilo's server does not store: an empty suspend_data, a score of 0, the exit.
+const CHAMILO_IGNORE = (element, valeur) => element === 'cmi.core.exit' ||
+  (element === 'cmi.suspend_data' && valeur === '') ||
+  (element === 'cmi.core.score.raw' && Number(valeur) === 0);
+
 // The server's side of an attempt: the attempt as stored, or a request of the platform's page
 // stored, each element as the form decodes it (a `+` not encoded is a space) and each session's
-// time added to the total.
+// time added to the total (in whole seconds by Chamilo's), as that platform's server does. The
+// request's options: `attente`, milliseconds before it is answered; `erreur`, an HTTP status it
+// is answered with instead, nothing stored.
 const RECUES = Symbol('recues');
-function garder(essais, nom, demande, reponse) {
+function garder(essais, nom, options, demande, reponse) {
   const essai = essais.get(nom) ?? {[RECUES]: 0};
   essais.set(nom, essai);
   let corps = '';
@@ -76,22 +85,32 @@ function garder(essais, nom, demande, reponse) {
   demande.on('data', (morceau) => {
     corps += morceau;
   });
-  demande.on('end', () => {
+  demande.on('end', () => setTimeout(() => {
     if (demande.method !== 'POST') {
       reponse.writeHead(200, {'Content-Type': 'application/json'});
       reponse.end(JSON.stringify(essai));
       return;
     }
     ++essai[RECUES];
+    if (options.get('erreur')) {
+      reponse.writeHead(Number(options.get('erreur')), {'Content-Type': 'text/html'});
+      reponse.end('<html><body>Service indisponible</body></html>');
+      return;
+    }
+    const chamilo = options.get('plateforme') === 'chamilo';
     for (const [element, valeur] of new URLSearchParams(corps)) {
-      if (element === 'cmi.core.session_time')
-        essai['cmi.core.total_time'] = Executif.ajouter(essai['cmi.core.total_time'], valeur);
-      else
+      if (chamilo && CHAMILO_IGNORE(element, valeur))
+        continue;
+      if (element === 'cmi.core.session_time') {
+        const temps = chamilo ? valeur.replace(/\.\d*$/, '') : valeur;
+        essai['cmi.core.total_time'] = Executif.ajouter(essai['cmi.core.total_time'], temps);
+      } else {
         essai[element] = valeur;
+      }
     }
     reponse.writeHead(200, {'Content-Type': 'text/plain'});
     reponse.end('true\n0');
-  });
+  }, Number(options.get('attente') ?? 0)));
 }
 
 // An attempt's answers as the teacher's report lists them, by index: each one's fields.
@@ -224,7 +243,10 @@ export async function allerEtRevenir(hote) {
 }
 
 export const ENREGISTRE = 'Ton résultat a été enregistré.';
-export const NON_ENREGISTRE = 'Ton résultat n\'a pas pu être enregistré.';
+export const NON_ENREGISTRE = 'Ton résultat n\'a pas pu être enregistré. Ouvre à nouveau ' +
+  'l\'activité : l\'exercice reprendra là où il a été enregistré.';
+export const AUTRE_FENETRE = 'Cette fenêtre n\'est plus enregistrée : l\'exercice continue ' +
+  'dans une autre.';
 
 // The values the page set, by element, in order.
 export const fixees = (appels) => appels.filter(([nom]) => nom === 'LMSSetValue')
@@ -243,6 +265,59 @@ export async function repondre(page, juste, forme = (n) => `${n}`) {
   await page.keyboard.press('Enter');
   await N.lireBoite(page);
   await N.fermer(page, () => page.keyboard.press('Enter'));
+  return juste;
+}
+
+// Waits until the page has made `n` commits in all.
+export const commits = (hote, n) => hote.waitForFunction(
+  (k) => window.kaldunAppels.filter(([nom]) => nom === 'LMSCommit').length >= k, {}, n);
+
+// From now on, each key the pupil presses is timed in the page: from the moment the browser had
+// it to the frame that shows what it did (a digit in the answer box, a box open, a box gone).
+// Each is kept as [what it was ('touche', 'ouvrir', 'fermer'), its wait in milliseconds].
+export async function chronometrer(page) {
+  await page.evaluate(() => {
+    window.kaldunAttentes = [];
+    const ouverte = () => document.querySelector('#boite[open]:not(.partie)');
+    addEventListener('keydown', (e) => {
+      const boite = ouverte();
+      const [genre, fait] = e.key !== 'Enter' ? ['touche', () => true] :
+        boite ? ['fermer', () => !boite.isConnected || boite.classList.contains('partie')] :
+        ['ouvrir', () => ouverte()];
+      const voir = () => {
+        if (fait())
+          window.kaldunAttentes.push([genre, performance.now() - e.timeStamp]);
+        else
+          requestAnimationFrame(voir);
+      };
+      requestAnimationFrame(voir);
+    }, {capture: true});
+  });
+}
+
+export const attentes = (page) => page.evaluate(() => window.kaldunAttentes);
+
+const pause = (ms) => new Promise((fin) => setTimeout(fin, ms));
+
+// Answers the question on show as a pupil does: works the sum out for `reflechir` milliseconds,
+// types it a key every `frappe` milliseconds, checks it, reads the verdict for `lire`
+// milliseconds and closes it. The pupil keeps their pace whatever the page does: a key is pressed
+// when its time comes, handled or not the one before, and the verdict read from the moment the
+// box opened. Returns whether it was right.
+export async function repondreAuRythme(page, juste, {reflechir = 1500, lire = 500, frappe = 80} = {}) {
+  const somme = await N.somme(page);
+  await pause(reflechir);
+  const appuyer = (touche) => page.keyboard.press(touche).catch(() => {});
+  for (const touche of `${juste ? somme : somme + 1}`) {
+    appuyer(touche);
+    await pause(frappe);
+  }
+  // Handled, the box is open.
+  await page.keyboard.press('Enter');
+  await pause(lire);
+  const fermee = appuyer('Enter');
+  await page.waitForFunction(() => !document.querySelector('#boite[open]:not(.partie)'));
+  await fermee;
   return juste;
 }
 

@@ -1,15 +1,17 @@
 // The grade on the platforms schools run, each with its own run-time (executif.js): one that
-// does what Moodle 4.5's does (it sends only what changed, tells the page a lost request went
-// through, makes a preview completed at its finish, hands `entry` from the stored exit) and one
-// that does what Chamilo 1.11's does (it never says to resume, sends again at the finish what a
-// commit sent, posts without encoding). Each case is what a class does to the activity, checked
-// on what that platform's server stored.
+// does what Moodle 4.5's does (it sends only what changed, synchronously, and never again what a
+// request answered with an error carried; tells the page a lost request went through; makes a
+// preview completed at its finish; hands `entry` from the stored exit) and one that does what
+// Chamilo 1.11's does (it never says to resume, sends in the background and says every request
+// went, sends again at the finish what a commit sent, posts without encoding, blanks the answers
+// of an earlier sitting). Each case is what a class does to the activity, checked on what that
+// platform's server stored and on what the page said.
 import assert from 'node:assert/strict';
 import {describe, it} from 'node:test';
 import * as N from './navigateur.mjs';
 import * as P from './plateforme.mjs';
 
-const {ENREGISTRE, valeurs, repondre, finir} = P;
+const {ENREGISTRE, NON_ENREGISTRE, AUTRE_FENETRE, valeurs, repondre, finir} = P;
 const REVISION = 'Révision : cet exercice n\'est pas enregistré.';
 const SUITE = N.tirages(N.MILLISECONDES, 10);
 // Each answer's id as the report shows it.
@@ -49,12 +51,18 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
     return resultat;
   }
 
-  // Questions `de` to `a` (excluded) answered, right as JUSTE says, the clock a second on
-  // before each answer.
-  async function jouer(page, de, a) {
+  // Questions `de` to `a` (excluded) answered, right as `juste` says, the clock a second on
+  // before each answer; each committed, once the pupil has the window back, before the next,
+  // unless the sitting is not recorded (`valide` false).
+  async function jouer(page, de, a, juste = JUSTE, valide = true) {
     for (let i = de; i < a; ++i) {
       await N.reglerHorloge(page, N.MILLISECONDES + 1000 * (i + 1));
-      await repondre(page, JUSTE(i));
+      const avant = await page.evaluate(() => parent.kaldunAppels
+        .filter(([nom]) => nom === 'LMSCommit').length);
+      await repondre(page, juste(i));
+      if (valide && i < 9)
+        await page.waitForFunction((n) => parent.kaldunAppels
+          .filter(([nom]) => nom === 'LMSCommit').length > n, {}, avant);
     }
   }
 
@@ -85,12 +93,30 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
   }
 
   // The attempt finished 7 / 10, every answer in the report under its own number: what each
-  // case must end with, whatever befell it on the way.
+  // case must end with, whatever befell it on the way. Chamilo stores neither an empty
+  // suspend_data nor the exit.
   function termine(essai, ids = IDS) {
     assert.deepEqual([essai['cmi.core.lesson_status'], essai['cmi.core.score.raw'],
-                      essai['cmi.suspend_data'], essai['cmi.core.exit'] ?? ''],
-                     ['completed', '70', '', '']);
+                      essai['cmi.core.exit'] ?? ''], ['completed', '70', '']);
+    // Chamilo's server keeps the last one that was not empty: where the tenth answer was asked.
+    assert.match(essai['cmi.suspend_data'], /^$|^v1;\d+;9;6$/);
     assert.deepEqual(Array.from(P.reponses(essai), (r) => r?.id), ids);
+  }
+
+  // A window left open on the activity: told that another has moved the exercise on, it says
+  // so, and writes nothing more, not even a finish, whatever the pupil does in it.
+  async function delaissee(fenetre, essai) {
+    await fenetre.hote.bringToFront();
+    await fenetre.page.waitForFunction((t) => document.getElementById('plateforme').textContent === t,
+                                       {}, AUTRE_FENETRE);
+    const avant = (await P.releve(fenetre.hote)).appels.length;
+    await repondre(fenetre.page, false);
+    const recues = serveur().recues(essai);
+    await fenetre.hote.evaluate(() => document.getElementById('cadre').remove());
+    await new Promise((fin) => setTimeout(fin, 500));
+    assert.deepEqual((await P.releve(fenetre.hote)).appels.slice(avant)
+      .filter(([nom]) => ['LMSSetValue', 'LMSCommit', 'LMSFinish'].includes(nom)), []);
+    assert.equal(serveur().recues(essai), recues);
   }
 
   const CAS = [
@@ -99,12 +125,25 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      async jouer(essai) {
        const apercu = await seance('moodle', essai, {apercu: true});
        assert.equal(await P.ligne(apercu.page), REVISION);
-       await jouer(apercu.page, 0, 2);
+       await jouer(apercu.page, 0, 2, JUSTE, false);
        await partir(apercu.hote, essai);
        assert.deepEqual(serveur().essai(essai)['cmi.core.lesson_status'], 'browsed');
        const {hote} = await reprendre('moodle', essai, 0);
        termine(serveur().essai(essai));
        await Promise.all([apercu.hote.close(), hote.close()]);
+     }},
+
+    {plateforme: 'moodle', cas: 'a preview left open while the attempt is finished in another ' +
+       'tab, then closed: the finished result stands, and the next visit is a review',
+     async jouer(essai) {
+       const apercu = await seance('moodle', essai, {apercu: true});
+       await requetes(apercu.hote, 1);
+       const {hote} = await reprendre('moodle', essai, 0);
+       await partir(apercu.hote, essai);
+       termine(serveur().essai(essai));
+       const revue = await seance('moodle', essai);
+       assert.equal(await P.ligne(revue.page), `${REVISION} Ton résultat enregistré : 7 / 10`);
+       await Promise.all([apercu.hote.close(), hote.close(), revue.hote.close()]);
      }},
 
     {plateforme: 'moodle', cas: 'the first report lost, the exercise is taken up where it ' +
@@ -125,20 +164,73 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        await Promise.all([premiere.hote.close(), hote.close()]);
      }},
 
-    {plateforme: 'moodle', cas: 'the tenth answer\'s report lost, coming back asks the last ' +
+    {plateforme: 'moodle', cas: 'the end\'s report lost on the way, coming back asks the last ' +
        'question again and completes, no answer overwritten',
      async jouer(essai) {
        const premiere = await seance('moodle', essai);
        await jouer(premiere.page, 0, 9);
-       await enPanne(premiere.hote, 'coupe', () => jouer(premiere.page, 9, 10));
        // The page is told the request went: it cannot know better.
-       assert.equal(await finir(premiere.page), ENREGISTRE);
+       const ligne = await enPanne(premiere.hote, 'coupe', async () => {
+         await jouer(premiere.page, 9, 10);
+         return finir(premiere.page);
+       });
+       assert.equal(ligne, ENREGISTRE);
        const avant = serveur().essai(essai);
        assert.deepEqual([avant['cmi.core.lesson_status'], P.reponses(avant).length],
                         ['incomplete', 9]);
        const {hote} = await reprendre('moodle', essai, 9);
        termine(serveur().essai(essai));
        await Promise.all([premiere.hote.close(), hote.close()]);
+     }},
+
+    {plateforme: 'moodle', cas: 'the end\'s request answered with an error: not called ' +
+       'recorded, and coming back asks the last question again and completes',
+     async jouer(essai) {
+       const premiere = await seance('moodle', essai);
+       await jouer(premiere.page, 0, 9);
+       const ligne = await enPanne(premiere.hote, 'erreur', async () => {
+         await jouer(premiere.page, 9, 10);
+         return finir(premiere.page);
+       });
+       assert.equal(ligne, NON_ENREGISTRE);
+       const avant = serveur().essai(essai);
+       assert.deepEqual([avant['cmi.core.lesson_status'], avant['cmi.core.score.raw'],
+                         P.reponses(avant).length], ['incomplete', '60', 9]);
+       const {hote} = await reprendre('moodle', essai, 9);
+       termine(serveur().essai(essai));
+       await Promise.all([premiere.hote.close(), hote.close()]);
+     }},
+
+    {plateforme: 'moodle', cas: 'the eighth answer\'s request answered with an error: the ' +
+       'grade and the status recorded by the later ones, that answer\'s line lost',
+     async jouer(essai) {
+       const {hote, page} = await seance('moodle', essai);
+       await jouer(page, 0, 7);
+       await enPanne(hote, 'erreur', () => jouer(page, 7, 8));
+       await jouer(page, 8, 10);
+       assert.equal(await finir(page), ENREGISTRE);
+       termine(serveur().essai(essai), IDS.map((id, i) => (i === 7 ? undefined : id)));
+       await hote.close();
+     }},
+
+    {plateforme: 'moodle', cas: 'a score lost with its request and not changed by the answers ' +
+       'after it: sent again, the grade right',
+     async jouer(essai) {
+       // Right, right, then the third lost, then only wrong answers: 30 never changes again.
+       const juste = (i) => i < 3;
+       const {hote, page} = await seance('moodle', essai);
+       await jouer(page, 0, 2, juste);
+       await enPanne(hote, 'erreur', () => jouer(page, 2, 3, juste));
+       await jouer(page, 3, 10, juste);
+       assert.equal(await finir(page), ENREGISTRE);
+       const fin = serveur().essai(essai);
+       assert.deepEqual([fin['cmi.core.lesson_status'], fin['cmi.core.score.raw']],
+                        ['completed', '30']);
+       // 20, as the platform held it, then 30 again.
+       assert.deepEqual((await hote.evaluate(() => window.kaldunRequetes))
+         .map((r) => Object.fromEntries(r.paires)['cmi.core.score.raw']).filter(Boolean),
+                        ['10', '20', '30', '20', '30']);
+       await hote.close();
      }},
 
     {plateforme: 'moodle', cas: 'back by Back with its first commit failing, the session is ' +
@@ -169,35 +261,114 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
      }},
 
     {plateforme: 'moodle', cas: 'two windows on one attempt, the stale one closed last: the ' +
-       'finished result stands, and the stale one writes nothing it has not changed',
+       'finished result stands, and the stale one writes nothing',
      async jouer(essai) {
        const vieille = await seance('moodle', essai);
        await requetes(vieille.hote, 1);
        const {hote} = await reprendre('moodle', essai, 0);
-       const ecrites = (await P.releve(vieille.hote)).appels.length;
-       await partir(vieille.hote, essai);
-       const apres = (await P.releve(vieille.hote)).appels.slice(ecrites);
-       assert.deepEqual(P.fixees(apres).map(([e]) => e), ['cmi.core.session_time']);
+       await delaissee(vieille, essai);
        termine(serveur().essai(essai));
        await Promise.all([vieille.hote.close(), hote.close()]);
      }},
 
+    {plateforme: 'moodle', cas: 'two windows on one attempt, the stale one answering after the ' +
+       'other finished: the finished result stands',
+     async jouer(essai) {
+       const vieille = await seance('moodle', essai);
+       await jouer(vieille.page, 0, 2);
+       // The pupil opens the activity again and goes on there.
+       const {hote} = await reprendre('moodle', essai, 2);
+       await delaissee(vieille, essai);
+       termine(serveur().essai(essai));
+       await Promise.all([vieille.hote.close(), hote.close()]);
+     }},
+
+    {plateforme: 'moodle', cas: 'every request a second slower: no key and no box waits for ' +
+       'one, and everything is recorded',
+     async jouer(essai) {
+       const lenteur = 1000;
+       const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
+                                               {plateforme: 'moodle', essai, lenteur});
+       await P.chronometrer(page);
+       for (let i = 0; i < 10; ++i)
+         await P.repondreAuRythme(page, JUSTE(i));
+       assert.equal(await finir(page), ENREGISTRE);
+       const mesures = await P.attentes(page);
+       const tri = mesures.map(([, ms]) => ms).sort((x, y) => x - y);
+       console.log(`# ${mesures.length} inputs, waits in ms: median ` +
+                   `${tri[tri.length >> 1].toFixed(0)}, 95th percentile ` +
+                   `${tri[Math.floor(0.95 * (tri.length - 1))].toFixed(0)}, longest ` +
+                   `${tri.at(-1).toFixed(0)}`);
+       // Ten answers: each a key or more, Enter, Enter on its box; then Enter on the last box.
+       assert.ok(mesures.length >= 31, `${mesures.length} inputs`);
+       assert.deepEqual(mesures.filter(([, ms]) => ms >= lenteur / 2), []);
+       const fin = serveur().essai(essai);
+       assert.deepEqual([fin['cmi.core.lesson_status'], fin['cmi.core.score.raw'],
+                         P.reponses(fin).length], ['completed', '70', 10]);
+       await hote.close();
+     }},
+
+    {plateforme: 'moodle', cas: 'a platform slow to commit: the answers wait in the page, and ' +
+       'go when it is hidden',
+     async jouer(essai) {
+       const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
+                                               {plateforme: 'moodle', essai, lenteur: 600});
+       await requetes(hote, 1);
+       for (let i = 0; i < 2; ++i)
+         await P.repondreAuRythme(page, true, {reflechir: 100, lire: 100});
+       // Time enough for a commit at each pause, had the platform been quick.
+       await new Promise((fin) => setTimeout(fin, 1500));
+       assert.equal(await compter(hote, 'LMSCommit'), 1);
+       // The pupil goes to another tab.
+       await page.evaluate(() => {
+         Object.defineProperty(document, 'visibilityState', {value: 'hidden'});
+         document.dispatchEvent(new Event('visibilitychange'));
+       });
+       await P.commits(hote, 2);
+       const tenu = serveur().essai(essai);
+       assert.deepEqual([tenu['cmi.core.score.raw'], P.reponses(tenu).length], ['20', 2]);
+       await hote.close();
+     }},
+
     {plateforme: 'chamilo', cas: 'left after four answers and come back: taken up, each ' +
-       'answer under its own id, the time counted once',
+       'answer of the second sitting under its own id, the earlier ones blanked by Chamilo, ' +
+       'the time counted once',
      async jouer(essai) {
        const premiere = await seance('chamilo', essai);
        await jouer(premiere.page, 0, 4);
        await partir(premiere.hote, essai);
        assert.equal(serveur().essai(essai)['cmi.core.total_time'], '0000:00:04.00');
        const {hote} = await reprendre('chamilo', essai, 4);
-       // Chamilo never stores the exit.
+       // Its first commit sends the earlier sitting's answers back blank.
        const fin = serveur().essai(essai);
-       termine(fin);
+       termine(fin, IDS.map((id, i) => (i < 4 ? '' : id)));
        // Four seconds in the first sitting, ten in the second, whose clock starts where the
        // first's did.
        assert.equal(fin['cmi.core.total_time'], '0000:00:14.00');
        assert.deepEqual(valeurs((await P.releve(hote)).appels, 'cmi.core.session_time'),
                         ['0000:00:10.00']);
+       await Promise.all([premiere.hote.close(), hote.close()]);
+     }},
+
+    {plateforme: 'chamilo', cas: 'finished with the network down: the page cannot know, and ' +
+       'coming back asks the last question again and completes',
+     async jouer(essai) {
+       const premiere = await seance('chamilo', essai);
+       await jouer(premiere.page, 0, 9);
+       await requetes(premiere.hote, 9);
+       const ligne = await enPanne(premiere.hote, 'coupe', async () => {
+         await jouer(premiere.page, 9, 10);
+         return finir(premiere.page);
+       });
+       // Chamilo says every request went.
+       assert.equal(ligne, ENREGISTRE);
+       // Its page goes: its own handlers send its list again, emptied by the finish.
+       await premiere.hote.goto(`${serveur().adresse}/ailleurs`);
+       const avant = serveur().essai(essai);
+       assert.deepEqual([avant['cmi.core.lesson_status'], avant['cmi.core.score.raw']],
+                        ['incomplete', '60']);
+       const {hote} = await reprendre('chamilo', essai, 9);
+       termine(serveur().essai(essai), IDS.map((id, i) => (i < 9 ? '' : id)));
        await Promise.all([premiere.hote.close(), hote.close()]);
      }},
   ];

@@ -51,6 +51,9 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
         const forme = i === 4 ? (n) => (n < 0 ? '-' : '') + '0'.repeat(1 << 20) + Math.abs(n) :
           (n) => `${n}`;
         justes.push(await repondre(page, i % 3 !== 2, forme));
+        // Committed once the pupil has the window back, but the tenth.
+        if (i < 9)
+          await P.commits(hote, i + 2);
       }
       await N.fermerBoite(page, 'Information', FIN);
       assert.equal(await derniereLigne(page), ENREGISTRE);
@@ -80,14 +83,15 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
                      `0000:${`${Math.floor(secondes / 60)}`.padStart(2, '0')}:` +
                        `${`${secondes % 60}`.padStart(2, '0')}.${i ? '00' : '25'}`, `answer ${i + 1}`);
       }
-      // The score after each answer, as a percentage; incomplete from the first question,
-      // completed with the tenth answer and at the end.
+      // The score after each answer, as a percentage, committed once the pupil has the window
+      // back; incomplete from the first question; the tenth answer, completed, in the finish.
       let total = 0;
       assert.deepEqual(commits.map((c) => [c.cmi.core.score.raw, c.cmi.core.lesson_status]), [
         ['', 'incomplete'],
-        ...justes.map((j, i) => [`${10 * (total += j)}`, i < 9 ? 'incomplete' : 'completed']),
-        [`${10 * total}`, 'completed'],
+        ...justes.slice(0, 9).map((j) => [`${10 * (total += j)}`, 'incomplete']),
       ]);
+      assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status],
+                       [`${10 * (total + justes[9])}`, 'completed']);
       assert.deepEqual([cmi.core.score.min, cmi.core.score.max], ['0', '100']);
       assert.deepEqual(valeurs(appels, 'cmi.core.exit').at(-1), '');
       const durees = valeurs(appels, 'cmi.core.session_time');
@@ -160,6 +164,7 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
       assert.equal(await N.note(page), '', cas);
       await repondre(page, true);
       assert.equal(await N.note(page), '1 / 1', cas);
+      await P.commits(hote, 2);
       const {cmi} = await P.releve(hote);
       assert.equal(cmi.core.score.raw, '10', cas);
       assert.equal(await page.$eval('#plateforme', (l) => l.hidden), true, cas);
