@@ -3,7 +3,8 @@
 // two pages alternating after a warm-up; then the page's size and its WebAssembly's; then the
 // answer, Enter to its verdict box drawn, with a school's platform (scorm-again, each commit a
 // synchronous request answered after 100 ms, as Moodle's can take), in the same frame of the
-// same host without one, and alone. Rows of the same table as comparer.py.
+// same host without one, and alone; then how long a pupil's inputs wait through a whole sitting
+// on a platform whose requests are late. Rows of the same table as comparer.py.
 // Usage: node bench/comparer_web.mjs WEB_BUILD_DIRECTORY [RUNS]
 import {readFileSync, statSync} from 'node:fs';
 import {resolve} from 'node:path';
@@ -61,7 +62,7 @@ function intervalle(a, b, tirages = 2000) {
 const ligne = (mesure, a, b, unite, [bas, haut] = []) =>
   `| ${`${mesure} (${unite})`.padEnd(56)} | ${a.toFixed(2).padStart(10)} | ` +
   `${b === undefined ? ''.padStart(10) : b.toFixed(2).padStart(10)} | ` +
-  `${b === undefined ? ''.padStart(5) : (a / b).toFixed(2).padStart(5)} |` +
+  `${!b ? ''.padStart(5) : (a / b).toFixed(2).padStart(5)} |` +
   (bas === undefined ? '' : ` ${bas.toFixed(2)} to ${haut.toFixed(2)} |`);
 
 const navigateur = await N.lancer();
@@ -148,6 +149,35 @@ try {
   await serveur.fermer();
 }
 
+// A whole sitting on a platform whose run-time does what Moodle's does (a synchronous request
+// per commit), each request answered so many milliseconds late, by a pupil who works each sum
+// out 1.5 s and reads each verdict 0.5 s: every key's, Enter's and closing Enter's wait in the
+// page, from the browser's having it to the frame that shows what it did.
+async function seanceLente(navigateur, serveur, lenteur, numero) {
+  const {hote, page} = await P.ouvrirDans(navigateur, serveur, {
+    plateforme: 'moodle', lenteur, essai: `banc-${numero}`, chronometre: true});
+    for (let i = 0; i < 10; ++i)
+    await P.repondreAuRythme(page, i, i % 3 !== 2);
+  await N.fermerBoite(page, 'Information', N.EXERCICE_TERMINE);
+  await P.derniereLigne(page);
+  const attentes = (await P.attentes(page)).map(([, ms]) => ms).sort((a, b) => a - b);
+  await hote.close();
+  return attentes;
+}
+
+const LENTEURS = [0, 1000, 3000];
+const seances = new Map();
+const serveurLent = await P.servir({page: pages.kaldun});
+const navigateurLent = await N.lancer();
+try {
+  for (const [numero, lenteur] of LENTEURS.entries())
+    seances.set(lenteur, await seanceLente(navigateurLent, serveurLent, lenteur, numero));
+} finally {
+  await navigateurLent.close();
+  await serveurLent.fermer();
+}
+const centile = (serie, p) => serie[Math.floor(p * (serie.length - 1))];
+
 const html = readFileSync(pages.kaldun, 'latin1');
 const wasm = /<script id="noyau" type="application\/wasm;base64">([A-Za-z0-9+/=]+)</.exec(html);
 console.log(ligne('web: navigation to first question painted', mediane(series.kaldun),
@@ -162,5 +192,16 @@ console.log(ligne('web: Enter to box drawn, platform vs same frame',
 console.log(ligne('web: Enter to box drawn, platform vs page alone',
                   mediane(reponses.plateforme), mediane(reponses.seule), 'ms',
                   intervalle(reponses.plateforme, reponses.seule)));
+const rapide = seances.get(0);
+for (const lenteur of LENTEURS.slice(1)) {
+  const lente = seances.get(lenteur);
+  const titre = `web: each request ${lenteur / 1000} s late vs at once,`;
+  console.log(ligne(`${titre} inputs' wait, 95th pct`, centile(lente, 0.95), centile(rapide, 0.95),
+                    'ms'));
+  console.log(ligne(`${titre} longest wait`, lente.at(-1), rapide.at(-1), 'ms'));
+  console.log(ligne(`${titre} inputs over 100 ms`, lente.filter((ms) => ms > 100).length,
+                    rapide.filter((ms) => ms > 100).length, `of ${lente.length}`));
+}
 console.log(`\n${essais} loads of each page in headless Chromium, alternating, after 3 of warm-up;`);
-console.log(`${essais} answers in each, alternating, after 3 of warm-up.`);
+console.log(`${essais} answers in each, alternating, after 3 of warm-up;`);
+console.log('one sitting of ten answers for each lateness of the platform\'s requests.');

@@ -146,12 +146,21 @@ function vue(cible, onglet) {
 }
 
 // Opens the platform with these settings (hote.html) and the page in it, its clock frozen at
-// that millisecond of the day if one is given, in a new tab or the one given; returns the
-// platform's tab and the page.
-export async function ouvrirDans(navigateur, serveur, {millisecondes, onglet, ...reglages} = {}) {
+// that millisecond of the day if one is given, timed as a pupil meets it if `chronometre`, in a
+// new tab or the one given; returns the platform's tab and the page.
+export async function ouvrirDans(navigateur, serveur, {millisecondes, onglet, chronometre,
+                                                        ...reglages} = {}) {
   const hote = onglet ?? await navigateur.newPage();
   await hote.setViewport({width: 1000, height: 800});
   await N.preparer(hote, millisecondes);
+  const questions = [];
+  if (chronometre) {
+    const nombre = (texte) => Number(texte.replace(/[()]/g, ''));
+    await hote.exposeFunction('kaldunQuestionPosee', (a, b, posee) => {
+      questions.push({somme: nombre(a) + nombre(b), posee});
+    });
+    await hote.evaluateOnNewDocument(chronometrer);
+  }
   const adresse = `${serveur.adresse}/hote.html#${encodeURIComponent(JSON.stringify(reglages))}`;
   if (reglages.fenetre) {
     const ouverte = new Promise((fin) => hote.once('popup', fin));
@@ -166,12 +175,19 @@ export async function ouvrirDans(navigateur, serveur, {millisecondes, onglet, ..
     return {hote, page: vue(fenetre, fenetre)};
   }
   await hote.goto(adresse);
+  if (chronometre) {
+    // The driver asks nothing of the page until the pupil answers: a platform's request may be
+    // holding it.
+    await attendreQue(() => questions.length, 'the first question');
+    const cadre = hote.frames().find((f) => f.url().endsWith('/kaldun.html'));
+    return {hote, page: {...vue(cadre, hote), questions}};
+  }
   const cadre = await (await hote.waitForSelector('#cadre')).contentFrame();
   await cadre.waitForFunction(() => document.getElementById('PanelEntier1')?.textContent);
   // The pupil clicks into the frame, as into any activity.
   await cadre.click('#EditSaisieEleve');
   await N.premiereQuestion(cadre);
-  return {hote, page: vue(cadre, hote)};
+  return {hote, page: {...vue(cadre, hote), questions}};
 }
 
 // Runs a function of the test's in the platform's page with the frame's document and window in
@@ -272,41 +288,79 @@ export async function repondre(page, juste, forme = (n) => `${n}`) {
 export const commits = (hote, n) => hote.waitForFunction(
   (k) => window.kaldunAppels.filter(([nom]) => nom === 'LMSCommit').length >= k, {}, n);
 
-// From now on, each key the pupil presses is timed in the page: from the moment the browser had
-// it to the frame that shows what it did (a digit in the answer box, a box open, a box gone).
-// Each is kept as [what it was ('touche', 'ouvrir', 'fermer'), its wait in milliseconds].
-export async function chronometrer(page) {
-  await page.evaluate(() => {
-    window.kaldunAttentes = [];
-    const ouverte = () => document.querySelector('#boite[open]:not(.partie)');
-    addEventListener('keydown', (e) => {
-      const boite = ouverte();
-      const [genre, fait] = e.key !== 'Enter' ? ['touche', () => true] :
-        boite ? ['fermer', () => !boite.isConnected || boite.classList.contains('partie')] :
-        ['ouvrir', () => ouverte()];
-      const voir = () => {
-        if (fait())
-          window.kaldunAttentes.push([genre, performance.now() - e.timeStamp]);
-        else
-          requestAnimationFrame(voir);
-      };
-      requestAnimationFrame(voir);
-    }, {capture: true});
+// Runs in the exercise's page before its own scripts (ouvrirDans's `chronometre`): each question
+// is told to the test's driver with the frame that shows it (on the wall clock, which the driver
+// shares), through a binding that does not wait for the page, and each key the pupil presses from the moment the browser had it to the frame
+// that shows what it did (a digit in the answer box, a box open, a box gone), kept as [what it
+// was ('touche', 'ouvrir', 'fermer'), its wait in milliseconds] (kaldunAttentes).
+function chronometrer() {
+  // Firefox runs it in a frame's first, empty document, whose window the page then takes over:
+  // everything hangs on the window, and the page is recognised once it is parsed.
+  if (window.kaldunAttentes)
+    return;
+  const ici = () => location.pathname.endsWith('/kaldun.html');
+  window.kaldunAttentes = [];
+  const horloge = () => performance.timeOrigin + performance.now();
+  let posee = '';
+  const voirQuestion = () => {
+    const operandes = ['PanelEntier1', 'PanelEntier2']
+      .map((nom) => document.getElementById(nom)?.textContent ?? '');
+    const question = operandes.join(' ');
+    if (operandes[0] && question !== posee && !document.querySelector('#boite[open]:not(.partie)')) {
+      window.kaldunQuestionPosee(...operandes, horloge());
+      posee = question;
+    }
+    requestAnimationFrame(voirQuestion);
+  };
+  // The pupil is in the activity's answer box from the start, as if they had clicked into it.
+  addEventListener('DOMContentLoaded', () => {
+    if (!ici())
+      return;
+    window.focus();
+    document.getElementById('EditSaisieEleve').focus();
+    requestAnimationFrame(voirQuestion);
   });
+  const ouverte = () => document.querySelector('#boite[open]:not(.partie)');
+  addEventListener('keydown', (e) => {
+    if (!ici())
+      return;
+    const boite = ouverte();
+    const [genre, fait] = e.key !== 'Enter' ? ['touche', () => true] :
+      boite ? ['fermer', () => !boite.isConnected || boite.classList.contains('partie')] :
+      ['ouvrir', () => ouverte()];
+    const voir = () => {
+      if (fait())
+        window.kaldunAttentes.push([genre, performance.now() - e.timeStamp]);
+      else
+        requestAnimationFrame(voir);
+    };
+    requestAnimationFrame(voir);
+  }, {capture: true});
 }
 
 export const attentes = (page) => page.evaluate(() => window.kaldunAttentes);
 
 const pause = (ms) => new Promise((fin) => setTimeout(fin, ms));
 
-// Answers the question on show as a pupil does: works the sum out for `reflechir` milliseconds,
-// types it a key every `frappe` milliseconds, checks it, reads the verdict for `lire`
-// milliseconds and closes it. The pupil keeps their pace whatever the page does: a key is pressed
-// when its time comes, handled or not the one before, and the verdict read from the moment the
-// box opened. Returns whether it was right.
-export async function repondreAuRythme(page, juste, {reflechir = 1500, lire = 500, frappe = 80} = {}) {
-  const somme = await N.somme(page);
-  await pause(reflechir);
+// Waits, in the driver, until `condition()` holds, for 30 seconds at most.
+async function attendreQue(condition, quoi) {
+  for (const fin = Date.now() + 30_000; !condition(); await pause(10)) {
+    if (Date.now() > fin)
+      throw new Error(`not within 30 s: ${quoi}`);
+  }
+}
+
+// Answers the `n`th question (from 0) as a pupil does, in a page opened with `chronometre`: works
+// the sum out for `reflechir` milliseconds from the frame that showed it, types it a key every
+// `frappe` milliseconds, checks it, reads the verdict for `lire` milliseconds and closes it. The
+// pupil keeps their pace whatever the page does: a key is pressed when its time comes, handled
+// or not the one before, and the verdict read from the moment the box opened. Returns whether
+// it was right.
+export async function repondreAuRythme(page, n, juste, {reflechir = 1500, lire = 500,
+                                                        frappe = 80} = {}) {
+  await attendreQue(() => page.questions.length > n, `question ${n + 1}`);
+  const {somme, posee} = page.questions[n];
+  await pause(posee + reflechir - Date.now());
   const appuyer = (touche) => page.keyboard.press(touche).catch(() => {});
   for (const touche of `${juste ? somme : somme + 1}`) {
     appuyer(touche);

@@ -287,11 +287,11 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        'one, and everything is recorded',
      async jouer(essai) {
        const lenteur = 1000;
-       const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
-                                               {plateforme: 'moodle', essai, lenteur});
-       await P.chronometrer(page);
-       for (let i = 0; i < 10; ++i)
-         await P.repondreAuRythme(page, JUSTE(i));
+       const {hote, page} = await P.ouvrirDans(navigateur(), serveur(), {plateforme: 'moodle',
+                                                                          essai, lenteur,
+                                                                          chronometre: true});
+              for (let i = 0; i < 10; ++i)
+         await P.repondreAuRythme(page, i, JUSTE(i));
        assert.equal(await finir(page), ENREGISTRE);
        const mesures = await P.attentes(page);
        const tri = mesures.map(([, ms]) => ms).sort((x, y) => x - y);
@@ -311,11 +311,12 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
     {plateforme: 'moodle', cas: 'a platform slow to commit: the answers wait in the page, and ' +
        'go when it is hidden',
      async jouer(essai) {
-       const {hote, page} = await P.ouvrirDans(navigateur(), serveur(),
-                                               {plateforme: 'moodle', essai, lenteur: 600});
+       const {hote, page} = await P.ouvrirDans(navigateur(), serveur(), {plateforme: 'moodle',
+                                                                          essai, lenteur: 600,
+                                                                          chronometre: true});
        await requetes(hote, 1);
        for (let i = 0; i < 2; ++i)
-         await P.repondreAuRythme(page, true, {reflechir: 100, lire: 100});
+         await P.repondreAuRythme(page, i, true, {reflechir: 100, lire: 100});
        // Time enough for a commit at each pause, had the platform been quick.
        await new Promise((fin) => setTimeout(fin, 1500));
        assert.equal(await compter(hote, 'LMSCommit'), 1);
