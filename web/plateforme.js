@@ -324,9 +324,9 @@ const Plateforme = (() => {
         envoi.valider();
     };
 
-    // Back from the back/forward cache: the state is committed again. Only a platform that says the
-    // session is no longer open (its own page went meanwhile) is asked for a new one, which is
-    // given the state and counts its own time; refused, the result can no longer be recorded.
+    // Back from the back/forward cache: the state is committed again. Only a platform that says
+    // the session is no longer open (its own page went meanwhile) is asked for a new one, which
+    // is given the state and counts its own time; refused, the result can no longer be recorded.
     // Any other failure leaves the session as it is, for the next commit.
     plateforme.revenir = () => {
       if (!rapporter())

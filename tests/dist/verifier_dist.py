@@ -247,8 +247,12 @@ class Dist(unittest.TestCase):
                         "N'activez pas « Achèvement forcé »", "« Forcer une nouvelle tentative »",
                         "« Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : "
                         "7 / 10 »", "« Interactions »", "« Ton résultat a été enregistré. »",
-                        "« Ton résultat n'a pas pu être enregistré. »", "« Aperçu »",
-                        "deuxième onglet", "Dans Chamilo", "la question perdue est reposée"]:
+                        "« Ton résultat n'a pas pu être enregistré. Ouvre à nouveau "
+                        "l'activité : l'exercice reprendra là où il a été enregistré. »",
+                        "« Aperçu »", "deuxième onglet", "« Cette fenêtre n'est plus "
+                        "enregistrée : l'exercice continue dans une autre. »",
+                        "Une plateforme lente ne fait pas attendre l'élève", "Dans Chamilo",
+                        "la question perdue est reposée"]:
             self.assertIn(attendu, guide)
 
     def test_french_guide_says_what_the_checksums_prove_and_what_they_cannot(self):

@@ -290,9 +290,10 @@ export const commits = (hote, n) => hote.waitForFunction(
 
 // Runs in the exercise's page before its own scripts (ouvrirDans's `chronometre`): each question
 // is told to the test's driver with the frame that shows it (on the wall clock, which the driver
-// shares), through a binding that does not wait for the page, and each key the pupil presses from the moment the browser had it to the frame
-// that shows what it did (a digit in the answer box, a box open, a box gone), kept as [what it
-// was ('touche', 'ouvrir', 'fermer'), its wait in milliseconds] (kaldunAttentes).
+// shares), through a binding that does not wait for the page, and each key the pupil presses is
+// timed from the moment the browser had it to the frame that shows what it did (a digit in the
+// answer box, a box open, a box gone), kept as [what it was ('touche', 'ouvrir', 'fermer'), its
+// wait in milliseconds] (kaldunAttentes).
 function chronometrer() {
   // Firefox runs it in a frame's first, empty document, whose window the page then takes over:
   // everything hangs on the window, and the page is recognised once it is parsed.
@@ -301,12 +302,13 @@ function chronometrer() {
   const ici = () => location.pathname.endsWith('/kaldun.html');
   window.kaldunAttentes = [];
   const horloge = () => performance.timeOrigin + performance.now();
+  const ouverte = () => document.querySelector('#boite[open]:not(.partie)');
   let posee = '';
   const voirQuestion = () => {
     const operandes = ['PanelEntier1', 'PanelEntier2']
       .map((nom) => document.getElementById(nom)?.textContent ?? '');
     const question = operandes.join(' ');
-    if (operandes[0] && question !== posee && !document.querySelector('#boite[open]:not(.partie)')) {
+    if (operandes[0] && question !== posee && !ouverte()) {
       window.kaldunQuestionPosee(...operandes, horloge());
       posee = question;
     }
@@ -320,7 +322,6 @@ function chronometrer() {
     document.getElementById('EditSaisieEleve').focus();
     requestAnimationFrame(voirQuestion);
   });
-  const ouverte = () => document.querySelector('#boite[open]:not(.partie)');
   addEventListener('keydown', (e) => {
     if (!ici())
       return;

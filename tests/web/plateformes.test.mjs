@@ -107,8 +107,8 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
   // so, and writes nothing more, not even a finish, whatever the pupil does in it.
   async function delaissee(fenetre, essai) {
     await fenetre.hote.bringToFront();
-    await fenetre.page.waitForFunction((t) => document.getElementById('plateforme').textContent === t,
-                                       {}, AUTRE_FENETRE);
+    await fenetre.page.waitForFunction(
+      (t) => document.getElementById('plateforme').textContent === t, {}, AUTRE_FENETRE);
     const avant = (await P.releve(fenetre.hote)).appels.length;
     await repondre(fenetre.page, false);
     const recues = serveur().recues(essai);
