@@ -9,10 +9,10 @@ WERROR = -DKALDUN_WERROR=ON
 TESTS = $(if $(SANS_TESTS),-DBUILD_TESTING=OFF)
 configurer = cmake --preset $(1) $(WERROR) $(TESTS) > $(2).configure.log || (cat $(2).configure.log; exit 1)
 
-# What is built is dated with the last commit (SOURCE_DATE_EPOCH, read by Qt's rcc and the
-# release's scripts), so that the same source makes the same bytes. The Debian packages are
-# dated by debian/changelog, as Debian dates them.
-SOURCE_DATE_EPOCH ?= $(shell git -C $(CURDIR) log -1 --format=%ct 2>/dev/null)
+# What is built is dated with the version's entry in debian/changelog (SOURCE_DATE_EPOCH, read by
+# Qt's rcc and the release's scripts), as Debian dates its packages: the same source makes the
+# same bytes, from a clone or from the release's source archive alike.
+SOURCE_DATE_EPOCH ?= $(shell dpkg-parsechangelog -l $(CURDIR)/debian/changelog -S Timestamp 2>/dev/null)
 ifneq ($(SOURCE_DATE_EPOCH),)
 export SOURCE_DATE_EPOCH
 endif

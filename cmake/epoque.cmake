@@ -1,4 +1,4 @@
-# Keeps the date what is built is dated with (SOURCE_DATE_EPOCH, the last commit's when make
+# Keeps the date what is built is dated with (SOURCE_DATE_EPOCH, debian/changelog's when make
 # sets it) in a file that changes only with it: what carries the date depends on that file, and
 # is made again when the date changes.
 # Usage: cmake -DSORTIE=FILE -P epoque.cmake

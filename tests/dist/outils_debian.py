@@ -2,8 +2,11 @@
 throw-away testbed, reprotest and lintian, each run as a distribution runs it. The chroots are
 made once by scripts/chroot-debian and kept in the cache."""
 import glob
+import hashlib
 import os
+import shutil
 import subprocess
+import tempfile
 
 RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 REGLAGES = os.path.join(RACINE, "tests", "dist", "pbuilderrc")
@@ -71,6 +74,50 @@ def refaire_source(source, dossier):
                    capture_output=True)
     [dsc] = glob.glob(os.path.join(dossier, "*.dsc"))
     return dsc
+
+
+def installation_vierge():
+    """The project's set-up, as the README gives it, run in a fresh copy of Debian 12 as
+    debootstrap makes it (the base chroot), with the network; then every program the tests call
+    looked for (tests/dist/installation_vierge.sh): (whether it all went, its record: what the
+    set-up installed, what was missing). Made once for a given set-up: its record is kept beside
+    the chroot, under the hash of what it depends on."""
+    lus = ["scripts/setup", "tests/web/package.json", "tests/web/package-lock.json",
+           "tests/dist/installation_vierge.sh"]
+    empreinte = hashlib.sha256()
+    for nom in lus:
+        with open(os.path.join(RACINE, nom), "rb") as f:
+            empreinte.update(nom.encode() + b"\0" + f.read())
+    base = chroot("base")
+    enregistrement = os.path.join(os.path.dirname(base),
+                                  "installation-%s.txt" % empreinte.hexdigest()[:16])
+    if os.path.exists(enregistrement):
+        with open(enregistrement, encoding="utf-8") as f:
+            return True, f.read()
+    with tempfile.TemporaryDirectory(prefix="kaldun-installation-") as dossier:
+        source, resultat = os.path.join(dossier, "source"), os.path.join(dossier, "resultat")
+        for nom in lus:
+            os.makedirs(os.path.dirname(os.path.join(source, nom)), exist_ok=True)
+            shutil.copy2(os.path.join(RACINE, nom), os.path.join(source, nom))
+        if os.path.exists("/etc/ssl/certs/ca-certificates.crt"):
+            shutil.copy("/etc/ssl/certs/ca-certificates.crt", os.path.join(source, ".autorites.crt"))
+        os.makedirs(resultat)
+        commande = ["pbuilder", "execute", "--configfile", REGLAGES, "--basetgz", base,
+                    "--use-network", "yes", "--bindmounts", "%s %s" % (source, resultat), "--",
+                    os.path.join(source, "tests", "dist", "installation_vierge.sh"), source,
+                    os.path.join(resultat, "installation.txt")]
+        if os.getuid():
+            commande = ["sudo", "-E"] + commande
+        fin = subprocess.run(commande, capture_output=True, text=True, timeout=5400)
+        texte = ""
+        if os.path.exists(os.path.join(resultat, "installation.txt")):
+            with open(os.path.join(resultat, "installation.txt"), encoding="utf-8") as f:
+                texte = f.read()
+        if fin.returncode:
+            return False, texte + "\n" + (fin.stdout + fin.stderr)[-4000:]
+    with open(enregistrement, "w", encoding="utf-8") as f:
+        f.write(texte)
+    return True, texte
 
 
 class Autopkgtest:

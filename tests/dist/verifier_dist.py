@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """A release made from a committed tree and checked as a school's IT service checks it, then
-built again as a distribution does, with the variations Debian's reprotest makes: from a clone of
-the same commit at another path, on a file system that lists each folder in another order
-(disorderfs), by a user with another home, one build job at a time, later, in another time zone
-and language, under another umask. Every file must be the same bytes; diffoscope shows what is
-not. No file of the release may hold a path of the machine that built it.
+built again as a distribution does, with the variations Debian's reprotest makes: from the
+release's own source archive unpacked at another path, on a file system that lists each folder in
+another order (disorderfs), by a user with another home, one build job at a time, later, in
+another time zone and language, under another umask. Every file must be the same bytes but
+Debian's records of each build (.buildinfo), which name the packages' bytes; diffoscope shows
+what is not. No file of the release may hold a path of the machine that built it.
 
 The release is made from this tree when nothing in it is left uncommitted, as `make dist` asks;
 otherwise from a clone in which its changes are committed on a branch of their own. Either way
@@ -16,6 +17,7 @@ import base64
 import contextlib
 import functools
 import gzip
+import hashlib
 import os
 import re
 import shutil
@@ -166,6 +168,14 @@ def ce_que_diffoscope_voit(a, b):
     return "\n".join(sortie.splitlines()[:120])
 
 
+def sans_enregistrements(nom, octets):
+    """A release file's bytes, SHA256SUMS's without its lines for the .buildinfo files."""
+    if nom != "SHA256SUMS":
+        return octets
+    return b"".join(ligne for ligne in octets.splitlines(keepends=True)
+                    if not ligne.rstrip().endswith(b".buildinfo"))
+
+
 @contextlib.contextmanager
 def desordre(reel, vu):
     """The clone at `reel` seen at `vu` through disorderfs, which lists each folder in another
@@ -203,10 +213,11 @@ class Dist(unittest.TestCase):
     def test_every_file_is_listed_and_checks_out(self):
         v = self.version
         debian_v = "kaldun_" + verifier_paquet.VERSION
-        attendus = ["kaldun_%s_amd64.deb" % v, "kaldun_%s_arm64.deb" % v, "kaldun-%s-x64.msi" % v,
-                    "kaldun-%s-x64.exe" % v, "kaldun.html", "kaldun-scorm.zip",
-                    "kaldun-%s.tar.gz" % v, "LISEZMOI.txt", "source-qt/Qt-source.txt",
-                    "%s.dsc" % debian_v, "kaldun_%s.orig.tar.gz" % v,
+        attendus = ["%s_amd64.deb" % debian_v, "%s_arm64.deb" % debian_v,
+                    "%s_amd64.buildinfo" % debian_v, "%s_arm64.buildinfo" % debian_v,
+                    "kaldun-%s-x64.msi" % v, "kaldun-%s-x64.exe" % v, "kaldun.html",
+                    "kaldun-scorm.zip", "kaldun-%s.tar.gz" % v, "COPYING", "LISEZMOI.txt",
+                    "source-qt/Qt-source.txt", "%s.dsc" % debian_v, "kaldun_%s.orig.tar.gz" % v,
                     "%s.debian.tar.xz" % debian_v]
         presents = fichiers(self.dossier)
         for nom in attendus:
@@ -229,8 +240,8 @@ class Dist(unittest.TestCase):
         with open(os.path.join(self.dossier, "LISEZMOI.txt"), encoding="utf-8") as f:
             guide = f.read()
         v = self.version
-        for attendu in ["sudo apt install ./kaldun_%s_amd64.deb" % v,
-                        "sudo apt install ./kaldun_%s_arm64.deb" % v,
+        for attendu in ["sudo apt install ./kaldun_%s_amd64.deb" % verifier_paquet.VERSION,
+                        "sudo apt install ./kaldun_%s_arm64.deb" % verifier_paquet.VERSION,
                         "msiexec /i kaldun-%s-x64.msi /qn" % v, "stratégie de groupe",
                         "kaldun-%s-x64.exe" % v, "kaldun.html", "navigateur", "kaldun-scorm.zip",
                         "Moodle", "Paquet SCORM", "sha256sum -c SHA256SUMS",
@@ -264,6 +275,32 @@ class Dist(unittest.TestCase):
         # A list beside the files it describes cannot show that one was changed on purpose.
         self.assertNotIn("abîmé ou modifié", guide)
 
+    def test_the_licence_goes_with_every_form_the_program_ships_in(self):
+        # The GPL's text: in the source, beside the programs, in the MSI and the SCORM package.
+        with open("/usr/share/common-licenses/GPL-3", "rb") as f:
+            gpl = f.read()
+        contenu = dict(publication(self.dossier))
+        for nom in ["COPYING", "kaldun-%s.tar.gz:kaldun-%s/COPYING" % ((self.version,) * 2),
+                    "kaldun-scorm.zip:COPYING"]:
+            self.assertEqual(contenu.get(nom), gpl, nom)
+        self.assertIn(gpl, [o for n, o in contenu.items() if n.startswith("kaldun-%s-x64.msi:"
+                                                                          % self.version)])
+        # The page says its licence and where its source is.
+        self.assertRegex(contenu["kaldun.html"].decode("utf-8"),
+                         r"GNU General Public License[^<]*version 3[^<]*(or \(at your option\) any later|or later)"
+                         r"[\s\S]*Its source[^<]*https://")
+
+    def test_each_debian_package_comes_with_the_record_of_its_build(self):
+        for architecture in ["amd64", "arm64"]:
+            nom = "kaldun_%s_%s" % (verifier_paquet.VERSION, architecture)
+            with open(os.path.join(self.dossier, nom + ".buildinfo"), encoding="utf-8") as f:
+                enregistrement = f.read()
+            with open(os.path.join(self.dossier, nom + ".deb"), "rb") as f:
+                empreinte = hashlib.sha256(f.read()).hexdigest()
+            self.assertRegex(enregistrement, r"\n %s \d+ %s\.deb\n" % (empreinte, re.escape(nom)))
+            self.assertIn("\nInstalled-Build-Depends:\n", enregistrement)
+            self.assertIn("\nBuild-Architecture: amd64\n", enregistrement)
+
     def test_source_archive_is_the_tree_the_programs_were_built_from(self):
         archive = os.path.join(self.dossier, "kaldun-%s.tar.gz" % self.version)
         self.assertEqual(ecarts_source(archive, ARBRE), [])
@@ -294,8 +331,12 @@ class Dist(unittest.TestCase):
 
     def test_same_bytes_when_built_again_elsewhere(self):
         with dossier_de_reconstruction() as temporaire:
-            reel = os.path.join(temporaire, "reel", "kaldun")
-            subprocess.run(["git", "clone", "-q", ARBRE, reel], check=True)
+            # The release's source archive, unpacked as a distribution unpacks it.
+            archive = os.path.join(self.dossier, "kaldun-%s.tar.gz" % self.version)
+            os.makedirs(os.path.join(temporaire, "reel"))
+            with tarfile.open(archive) as tar:
+                tar.extractall(os.path.join(temporaire, "reel"))
+            reel = os.path.join(temporaire, "reel", "kaldun-" + self.version)
             maison = os.path.join(temporaire, "maison")
             os.makedirs(maison)
             env = {k: v for k, v in os.environ.items()
@@ -303,7 +344,7 @@ class Dist(unittest.TestCase):
                                 "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME")}
             # Another user's home; Qt for Windows is the one already built, which records no
             # path of where it was built (checked above), not built again.
-            env.update(HOME=maison, KALDUN_CACHE=os.path.dirname(CACHE_QT),
+            env.update(HOME=maison, KALDUN_CACHE=os.path.dirname(CACHE_QT), KALDUN_ARCHIVE=archive,
                        TZ="Pacific/Kiritimati", LC_ALL="C.UTF-8", LANG="C.UTF-8")
             with desordre(reel, os.path.join(temporaire, "ailleurs", "kaldun")) as clone:
                 construction = subprocess.run(
@@ -314,10 +355,13 @@ class Dist(unittest.TestCase):
                 autre = os.path.join(clone, "dist", "kaldun-" + self.version)
                 self.assertEqual(fichiers(autre), fichiers(self.dossier))
                 differents = []
-                for nom in fichiers(self.dossier):
+                # A .buildinfo records when and how its build was made: it names the package's
+                # bytes, which are compared, and so does SHA256SUMS but for it.
+                for nom in [f for f in fichiers(self.dossier) if not f.endswith(".buildinfo")]:
                     a, b = os.path.join(self.dossier, nom), os.path.join(autre, nom)
                     with open(a, "rb") as fa, open(b, "rb") as fb:
-                        if fa.read() != fb.read():
+                        if (sans_enregistrements(nom, fa.read()) !=
+                                sans_enregistrements(nom, fb.read())):
                             differents.append(nom)
                 self.assertEqual(differents, [],
                                  "\n".join(self.ecarts(differents, autre, clone)) +
@@ -342,8 +386,8 @@ class Dist(unittest.TestCase):
 
 
 def paquet_de_la_publication(architecture):
-    v = version()
-    return os.path.join(DIST, "kaldun-" + v, "kaldun_%s_%s.deb" % (v, architecture))
+    return os.path.join(DIST, "kaldun-" + version(),
+                        "kaldun_%s_%s.deb" % (verifier_paquet.VERSION, architecture))
 
 
 class PaquetPC(verifier_paquet.PaquetDebian):
@@ -538,6 +582,23 @@ class Verification(unittest.TestCase):
         refus = self.arbre_propre()
         self.assertEqual(refus.returncode, 1)
         for attendu in ["drill/exercice.cpp", "drill/nouveau.cpp", "README.md", "Commit"]:
+            self.assertIn(attendu, refus.stderr)
+
+    def test_a_tree_unpacked_from_its_archive_is_checked_against_it(self):
+        deballage = os.path.join(self.dossier, "deballage")
+        with tarfile.open(self.archive) as tar:
+            tar.extractall(deballage)
+        arbre = os.path.join(deballage, "kaldun")
+        verifier = lambda: subprocess.run(  # noqa: E731
+            [os.path.join(RACINE, "scripts", "arbre-propre"), arbre], capture_output=True,
+            text=True, env=dict(os.environ, KALDUN_ARCHIVE=self.archive))
+        self.assertEqual(verifier().returncode, 0, verifier().stderr)
+        with open(os.path.join(arbre, "drill", "exercice.cpp"), "w", encoding="utf-8") as f:
+            f.write("int b;\n")
+        os.remove(os.path.join(arbre, "README.md"))
+        refus = verifier()
+        self.assertEqual(refus.returncode, 1)
+        for attendu in ["differs: drill/exercice.cpp", "missing: README.md"]:
             self.assertIn(attendu, refus.stderr)
 
     def test_a_dated_gzip_stream_is_seen(self):

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The SCORM package as a platform reads it: its manifest (SCORM 1.2, one organisation, one item,
-one SCO whose page is in the zip), the page in it the very page `make web` makes, and the same
-bytes from two builds.
+one SCO whose page is in the zip), the page in it the very page `make web` makes, the licence's
+text beside it, and the same bytes from two builds.
 
-Usage: paquet_scorm.py PACKAGER PAGE PACKAGE ID VERSION [unittest arguments]
+Usage: paquet_scorm.py PACKAGER PAGE LICENCE PACKAGE ID VERSION [unittest arguments]
 """
 import calendar
 import os
@@ -14,14 +14,14 @@ import unittest
 import xml.etree.ElementTree as ET
 import zipfile
 
-EMPAQUETEUR = PAGE = PAQUET = IDENTIFIANT = VERSION = None
+EMPAQUETEUR = PAGE = LICENCE = PAQUET = IDENTIFIANT = VERSION = None
 CP = "{http://www.imsproject.org/xsd/imscp_rootv1p1p2}"
 ADLCP = "{http://www.adlnet.org/xsd/adlcp_rootv1p2}"
 TITRE = "Somme de deux entiers relatifs"
 
 
 def empaqueter(sortie, **env):
-    subprocess.run([sys.executable, EMPAQUETEUR, PAGE, IDENTIFIANT, VERSION, sortie],
+    subprocess.run([sys.executable, EMPAQUETEUR, PAGE, LICENCE, IDENTIFIANT, VERSION, sortie],
                    env=dict(os.environ, **env), check=True)
     with open(sortie, "rb") as f:
         return f.read()
@@ -33,7 +33,7 @@ class PaquetScorm(unittest.TestCase):
         self.addCleanup(self.paquet.close)
 
     def test_manifest_declares_one_sco_whose_page_is_in_the_package(self):
-        self.assertEqual(self.paquet.namelist(), ["imsmanifest.xml", "kaldun.html"])
+        self.assertEqual(self.paquet.namelist(), ["imsmanifest.xml", "kaldun.html", "COPYING"])
         manifeste = ET.fromstring(self.paquet.read("imsmanifest.xml"))
         self.assertEqual(manifeste.tag, CP + "manifest")
         self.assertEqual(manifeste.get("identifier"), "%s-%s" % (IDENTIFIANT, VERSION))
@@ -50,7 +50,8 @@ class PaquetScorm(unittest.TestCase):
         self.assertEqual(ressource.get(ADLCP + "scormtype"), "sco")
         self.assertEqual(ressource.get("href"), "kaldun.html")
         self.assertIn(ressource.get("href"), self.paquet.namelist())
-        self.assertEqual([f.get("href") for f in ressource.findall(CP + "file")], ["kaldun.html"])
+        self.assertEqual([f.get("href") for f in ressource.findall(CP + "file")],
+                         ["kaldun.html", "COPYING"])
         for element in manifeste.iter():
             self.assertTrue(element.get("identifier", IDENTIFIANT).startswith(IDENTIFIANT))
         # The exercise has no pass mark: no mastery score for the platform to judge by.
@@ -60,8 +61,15 @@ class PaquetScorm(unittest.TestCase):
         with open(PAGE, "rb") as f:
             self.assertEqual(self.paquet.read("kaldun.html"), f.read())
 
+    def test_says_its_licence_and_where_its_source_is(self):
+        with open(LICENCE, "rb") as f:
+            self.assertEqual(self.paquet.read("COPYING"), f.read())
+        manifeste = self.paquet.read("imsmanifest.xml").decode("utf-8")
+        self.assertIn("GNU General Public License", manifeste)
+        self.assertRegex(manifeste, r"source:\s+https://")
+
     def test_same_bytes_from_two_builds(self):
-        # Every member dated alike: with the build's SOURCE_DATE_EPOCH, the last commit's.
+        # Every member dated alike: with the build's SOURCE_DATE_EPOCH, debian/changelog's.
         [date] = {info.date_time for info in self.paquet.infolist()}
         epoque = str(calendar.timegm(date + (0, 0, 0)))
         if "SOURCE_DATE_EPOCH" in os.environ:
@@ -85,6 +93,6 @@ class PaquetScorm(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    EMPAQUETEUR, PAGE, PAQUET, IDENTIFIANT, VERSION = sys.argv[1:6]
-    del sys.argv[1:6]
+    EMPAQUETEUR, PAGE, LICENCE, PAQUET, IDENTIFIANT, VERSION = sys.argv[1:7]
+    del sys.argv[1:7]
     unittest.main()
