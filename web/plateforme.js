@@ -1,7 +1,8 @@
 'use strict';
 // What the exercise reports to a school's platform (Moodle, Chamilo, an ENT) that shows it as a
 // SCORM 1.2 activity: the only part of the page that knows what to report, through the run-time
-// scorm.js finds and calls, at the moments envoi.js chooses. The platform is told each question
+// scorm.js finds and calls, at the moments envoi.js chooses, each answer as reponses.js
+// describes it. The platform is told each question
 // answered, the score and where the exercise can be taken up, and is asked only what the attempt
 // is and where the exercise was left.
 //
@@ -23,10 +24,6 @@ const Plateforme = (() => {
   // An attempt with one of these statuses has ended.
   const FINIS = ['completed', 'passed', 'failed'];
   const maintenant = () => performance.now();
-
-  // An operand in a strict interaction id: (-12) m12, 7 p7.
-  const strict = (operande) =>
-    (operande.startsWith('(') ? `m${operande.slice(2, -1)}` : `p${operande}`);
 
   // After the next frame is painted, so that what the pupil did shows before a platform's
   // request holds the page; at once in a hidden page, which paints none.
@@ -65,11 +62,8 @@ const Plateforme = (() => {
     let depassee = false;
     const rapporter = () => enregistrer && !depassee && ouverte();
     let autres = {annoncer() {}};
-    // Interactions the platform holds, as it counts them, if it says; the index it may take
-    // next.
-    let tenues = null;
-    // Interaction ids of letters, digits and _ only, once the platform refuses a readable one.
-    let idsStricts = false;
+    // What the teacher's report is told of each answer (reponses.js), once the attempt is read.
+    let reponses = null;
     let debut = maintenant();
     // The question on show, the score, where the exercise can be taken up and whether the
     // platform took them as they stand, the answers judged and not yet written.
@@ -94,64 +88,6 @@ const Plateforme = (() => {
     // Whether something judged has not reached the platform yet.
     const enSuspens = () => file.length > 0 || !etatEcrit || envoi.enSuspens();
 
-    // The count of answers the platform holds brought up to `index` by the one field every
-    // answer has, the same in each, so that no answer it holds changes: Moodle refuses an index
-    // beyond its count, which is below the exercise's once a report was lost.
-    function atteindre(index) {
-      while (tenues !== null && tenues < index) {
-        if (!scorm.proposer(`cmi.interactions.${tenues}.type`, 'interactions.type', 'numeric'))
-          return false;
-        ++tenues;
-      }
-      return tenues !== null;
-    }
-
-    // The answer's id, one word naming the question and its operands as the window shows them
-    // (q3_(-12)_7), which a platform that posts it without encoding it keeps as it is; or as a
-    // strict platform takes it (q3_m12_p7), for the rest of the sitting once it refuses the
-    // first. The platform's answer to the last one tried, null if it is lost.
-    function nommer(n, ids) {
-      let r = null;
-      for (const id of idsStricts ? ids.slice(1) : ids) {
-        r = scorm.fixer(`${n}.id`, id);
-        if (!r || r.pris || r.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE)
-          return r;
-        if (r.erreur === Scorm.ERREURS.NON_IMPLEMENTE) {
-          scorm.omettre('interactions');
-          return r;
-        }
-        idsStricts = true;
-      }
-      return r;
-    }
-
-    // The answer, in the teacher's report, at the index the exercise gives it: a report lost
-    // on the way never makes a later answer take an earlier one's place.
-    function decrire(r) {
-      if (scorm.omis('interactions'))
-        return;
-      const index = r.numero - 1;
-      const n = `cmi.interactions.${index}`;
-      const ids = [`q${r.numero}_${r.entier1}_${r.entier2}`,
-                   `q${r.numero}_${strict(r.entier1)}_${strict(r.entier2)}`];
-      let nomme = nommer(n, ids);
-      if (nomme?.erreur === Scorm.ERREURS.ARGUMENT_INVALIDE && atteindre(index))
-        nomme = nommer(n, ids);
-      if (!nomme?.pris)
-        return;
-      if (tenues !== null)
-        tenues = Math.max(tenues, index + 1);
-      for (const [champ, valeur] of [
-        ['type', 'numeric'],
-        ['student_response', String(r.reponse)],
-        ['correct_responses.0.pattern', String(r.somme)],
-        ['result', r.juste ? 'correct' : 'wrong'],
-        ['time', Scorm.heure(r.posee)],
-        ['latency', Scorm.duree(r.latence)],
-      ])
-        scorm.proposer(`${n}.${champ}`, `interactions.${champ}`, valeur);
-    }
-
     // The state, then the answers judged since it was last written, into the run-time, which
     // sends them with its next request: false once the platform is lost.
     function ecrire() {
@@ -164,7 +100,7 @@ const Plateforme = (() => {
       if (!file.length)
         return true;
       while (file.length)
-        decrire(file.shift());
+        reponses.decrire(file.shift());
       scorm.proposer('cmi.core.score.min', 'score.min', '0');
       scorm.proposer('cmi.core.score.max', 'score.max', '100');
       return !scorm.perdue;
@@ -216,10 +152,7 @@ const Plateforme = (() => {
       dejaFinie = FINIS.includes(statut);
       apercu = mode === 'browse' && statut === 'not attempted';
       const entree = scorm.lire('cmi.core.entry');
-      const nombre = scorm.demander('cmi.interactions._count');
-      if (nombre?.erreur === Scorm.ERREURS.NON_IMPLEMENTE)
-        scorm.omettre('interactions');
-      tenues = nombre?.pris && /^\d{1,4}$/.test(nombre.valeur) ? Number(nombre.valeur) : null;
+      reponses = Reponses.creer(scorm);
       // An attempt not ended goes on where the platform keeps it was left, whatever it says of
       // the entry: one that lost the exit's report, or never keeps the exit, says to start
       // anew. An ended one goes on only if the platform says to resume it.
@@ -280,8 +213,9 @@ const Plateforme = (() => {
     // The pupil has the window back and works the next sum out: the moment to commit, unless
     // commits are slow. The last answer goes with the finish.
     plateforme.fenetreRevenue = () => {
-      if (rapporter() && !complet && enSuspens() && envoi.opportun())
-        apresLaTrame(() => rapporter() && enSuspens() && valider());
+      const attendre = () => rapporter() && !complet && enSuspens();
+      if (attendre() && envoi.opportun())
+        apresLaTrame(() => attendre() && valider());
     };
 
     // The page is hidden: what waits is committed, which Moodle then sends as a beacon.

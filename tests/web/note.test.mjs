@@ -164,8 +164,11 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
   it('says the result could not be recorded when the end\'s finish fails, and finishes once',
      async () => {
     const {hote, page} = await ouvrir({echecs: {LMSFinish: [1]}, donnees: reprise(7, 5)});
-    for (let i = 0; i < 3; ++i)
+    for (let i = 0; i < 3; ++i) {
       await repondre(page, true);
+      if (i < 2)
+        await P.commits(hote, i + 2);
+    }
     assert.equal(await ligne(page), null);
     assert.equal(await finir(page), NON_ENREGISTRE);
     const appels = (await P.releve(hote)).appels.filter(([nom]) => nom !== 'LMSGetLastError');
