@@ -213,9 +213,9 @@ const Plateforme = (() => {
     // The pupil has the window back and works the next sum out: the moment to commit, unless
     // commits are slow. The last answer goes with the finish.
     plateforme.fenetreRevenue = () => {
-      const attendre = () => rapporter() && !complet && enSuspens();
-      if (attendre() && envoi.opportun())
-        apresLaTrame(() => attendre() && valider());
+      const enAttente = () => rapporter() && !complet && enSuspens();
+      if (enAttente() && envoi.opportun())
+        apresLaTrame(() => enAttente() && valider());
     };
 
     // The page is hidden: what waits is committed, which Moodle then sends as a beacon.
