@@ -113,8 +113,8 @@ const Plateforme = (() => {
     // since a platform that sends again at the finish what a commit sent would count it twice.
     // Whether the platform took the finish, null if it is lost.
     function finir() {
-      if (enregistrer && scorm.fixerTout([['cmi.core.session_time',
-                                           Scorm.duree(maintenant() - debut)]]) === null)
+      if (scorm.fixerTout([['cmi.core.session_time', Scorm.duree(maintenant() - debut)]]) ===
+          null)
         return null;
       const fin = envoi.finir();
       if (fin)
@@ -123,7 +123,7 @@ const Plateforme = (() => {
     }
 
     // Another window of the activity has moved the exercise on: what this one holds is stale, and
-    // it is not even finished, since a finish sends what the run-time holds and has not sent.
+    // it is not even finished (a finish sends what the run-time holds and has not sent).
     function depasser() {
       if (!enregistrer || depassee)
         return;
@@ -211,7 +211,7 @@ const Plateforme = (() => {
     };
 
     // The pupil has the window back and works the next sum out: the moment to commit, unless
-    // commits are slow. The last answer goes with the finish.
+    // commits are slow. The last answer goes with the end.
     plateforme.fenetreRevenue = () => {
       const enAttente = () => rapporter() && !complet && enSuspens();
       if (enAttente() && envoi.opportun())
@@ -224,17 +224,11 @@ const Plateforme = (() => {
         valider();
     };
 
-    // The exercise is over: the session is closed, as a window is, its last answers and state
-    // in the finishing request. The line says whether the platform has the result, unless this
-    // sitting is not recorded.
+    // The exercise is over: its last answer and state committed, then the session closed, as a
+    // window is, the session's time in the finishing request. What the commit lost goes again
+    // with the finish. The line says whether the platform has the result.
     plateforme.terminer = () => {
-      if (!ouverte() || depassee)
-        return;
-      const compte = rapporter();
-      if (compte && !ecrire())
-        return;
-      const fin = finir();
-      if (!fin || !compte)
+      if (!rapporter() || !valider() || !finir())
         return;
       autres.annoncer();
       if (envoi.toutPris())
@@ -245,11 +239,12 @@ const Plateforme = (() => {
 
     // The page goes before the end: what waits is written, then the session finished. Into the
     // browser's back/forward cache (`enCache`), it may come back: the session stays open, what
-    // waits committed.
+    // waits committed. A sitting that records nothing does not even finish: Moodle's finish
+    // sends the total time as this window counts it, over whatever another has recorded since.
     plateforme.quitter = (enCache) => {
-      if (!ouverte() || depassee)
+      if (!rapporter())
         return;
-      const aEcrire = rapporter() && enSuspens();
+      const aEcrire = enSuspens();
       if (aEcrire && !ecrire())
         return;
       if (!enCache)

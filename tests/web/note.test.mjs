@@ -64,11 +64,11 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
       if (bout)
         assert.equal(await finir(page), attendue);
       else
-        await partir(hote);
+        await partir(hote, {finit: false});
+      // Not even a finish: Moodle's sends the total time as this window counts it.
       const {appels, cmi} = await P.releve(hote);
-      assert.deepEqual(appels.filter(([nom]) => ['LMSSetValue', 'LMSCommit'].includes(nom)),
-                       ecrites);
-      assert.equal(compter(appels, 'LMSFinish'), 1);
+      assert.deepEqual(appels.filter(([nom]) => ['LMSSetValue', 'LMSCommit', 'LMSFinish']
+        .includes(nom)), ecrites);
       assert.equal(cmi.core.score.raw, terminee ? '70' : '');
       assert.deepEqual(Object.values(cmi.interactions).map((r) => r.id),
                        terminee ? Object.values(TERMINEE.interactions).map((r) => r.id) : []);
@@ -107,11 +107,11 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     }
     assert.equal(await finir(page), ENREGISTRE);
     const {appels, commits, cmi} = await P.releve(hote);
-    // Each commit holds the grade and where to go on; the finish, the last answer's grade alone.
+    // Each answer's commit holds the grade and where to go on; the end's, the grade alone.
     assert.deepEqual(commits.map((c) => [c.cmi.core.lesson_status, c.cmi.core.exit,
                                          /^v1;\d+;\d;\d$/.test(c.cmi.suspend_data)]),
                      [['incomplete', 'suspend', true], ['incomplete', 'suspend', true],
-                      ['incomplete', 'suspend', true]]);
+                      ['incomplete', 'suspend', true], ['completed', '', false]]);
     assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status, cmi.suspend_data],
                      [`${10 * justes}`, 'completed', '']);
     assert.deepEqual(cmi.interactions, {});
@@ -152,30 +152,45 @@ describe(`the grade in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
     assert.equal(await finir(page), ENREGISTRE);
     const {appels, commits, cmi} = await P.releve(hote);
     // The answers' commits that landed: from the fifth answer's on, each holds every answer; the
-    // tenth is in the finish.
+    // tenth's is the end's.
     const tenus = commits.slice(1).map((c) => Object.keys(c.cmi.interactions).length);
-    assert.deepEqual(tenus, [1, 2, 3, 5, 6, 7, 8, 9]);
-    assert.equal(Object.keys(cmi.interactions).length, 10);
+    assert.deepEqual(tenus, [1, 2, 3, 5, 6, 7, 8, 9, 10]);
     assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status], [`${10 * justes}`, 'completed']);
     assert.equal(compter(appels, 'LMSFinish'), 1);
     await hote.close();
   });
 
-  it('says the result could not be recorded when the end\'s finish fails, and finishes once',
-     async () => {
-    const {hote, page} = await ouvrir({echecs: {LMSFinish: [1]}, donnees: reprise(7, 5)});
-    for (let i = 0; i < 3; ++i) {
-      await repondre(page, true);
-      if (i < 2)
-        await P.commits(hote, i + 2);
-    }
-    assert.equal(await ligne(page), null);
-    assert.equal(await finir(page), NON_ENREGISTRE);
-    const appels = (await P.releve(hote)).appels.filter(([nom]) => nom !== 'LMSGetLastError');
-    assert.deepEqual(appels.at(-1), ['LMSFinish', '']);
-    assert.equal(compter(appels, 'LMSFinish'), 1);
-    await hote.close();
-  });
+  // The end: a start, two answers and their commits, then the tenth answer's, the end's commit
+  // (the fourth) and the finish.
+  // A value the end's commit lost is written back as the platform holds it (70), committed, then
+  // written again (80), for a run-time that sends only what changed.
+  for (const {cas, echecs, attendue, scores} of [
+    {cas: 'the end\'s commit failed, what it carried sent again with the finish',
+     echecs: {LMSCommit: [4]}, attendue: ENREGISTRE, scores: ['70', '80', '70', '80']},
+    {cas: 'the finish failed, having carried only the time', echecs: {LMSFinish: [1]},
+     attendue: ENREGISTRE, scores: ['60', '70', '80']},
+    {cas: 'the end\'s commit, the one sending its values back and the finish failed',
+     echecs: {LMSCommit: [4, 5], LMSFinish: [1]}, attendue: NON_ENREGISTRE,
+     scores: ['70', '80', '70', '80']},
+  ]) {
+    it(`says what the platform holds at the end: ${cas}; it finishes once`, async () => {
+      const {hote, page} = await ouvrir({echecs, donnees: reprise(7, 5)});
+      for (let i = 0; i < 3; ++i) {
+        await repondre(page, true);
+        if (i < 2)
+          await P.commits(hote, i + 2);
+      }
+      assert.equal(await ligne(page), null);
+      assert.equal(await finir(page), attendue);
+      const {appels} = await P.releve(hote);
+      const faits = appels.filter(([nom]) => nom !== 'LMSGetLastError');
+      assert.deepEqual(faits.at(-1), ['LMSFinish', '']);
+      assert.equal(compter(faits, 'LMSFinish'), 1);
+      assert.deepEqual(valeurs(appels, 'cmi.core.score.raw').slice(-scores.length), scores);
+      assert.equal(valeurs(appels, 'cmi.core.score.raw').length, scores.length === 4 ? 5 : 3);
+      await hote.close();
+    });
+  }
 
   it('measures how long the pupil took on the monotonic clock, whatever the wall clock does',
      async () => {

@@ -396,10 +396,15 @@ export async function finir(page) {
   return texte;
 }
 
-// The pupil leaves: the frame goes, the page finishes what it can.
-export async function partir(hote) {
+// The pupil leaves: the frame goes, the page finishes what it can. A sitting that records
+// nothing does not finish (`finit` false): a moment is left for it to do so all the same.
+export async function partir(hote, {finit = true} = {}) {
   const avant = await hote.evaluate(() => window.kaldunAppels.length);
   await hote.evaluate(() => document.getElementById('cadre').remove());
+  if (!finit) {
+    await new Promise((fin) => setTimeout(fin, 500));
+    return;
+  }
   await hote.waitForFunction((n) => window.kaldunAppels.slice(n)
     .some(([nom]) => nom === 'LMSFinish'), {}, avant);
 }

@@ -68,10 +68,10 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
 
   // The pupil leaves (P.partir). What the page sends as it goes may leave as a beacon: it is
   // waited for on the server.
-  async function partir(hote, essai) {
+  async function partir(hote, essai, options) {
     const avant = await hote.evaluate(() => window.kaldunRequetes.length);
     const recues = serveur().recues(essai);
-    await P.partir(hote);
+    await P.partir(hote, options);
     const parties = await hote.evaluate((n) => window.kaldunRequetes.slice(n)
       .filter((r) => ['ok', 'balise'].includes(r.sort)).length, avant);
     for (let n = 0; serveur().recues(essai) < recues + parties; ++n) {
@@ -126,7 +126,7 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        const apercu = await seance('moodle', essai, {apercu: true});
        assert.equal(await P.ligne(apercu.page), REVISION);
        await jouer(apercu.page, 0, 2, JUSTE, false);
-       await partir(apercu.hote, essai);
+       await partir(apercu.hote, essai, {finit: false});
        assert.deepEqual(serveur().essai(essai)['cmi.core.lesson_status'], 'browsed');
        const {hote} = await reprendre('moodle', essai, 0);
        termine(serveur().essai(essai));
@@ -139,8 +139,11 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        const apercu = await seance('moodle', essai, {apercu: true});
        await requetes(apercu.hote, 1);
        const {hote} = await reprendre('moodle', essai, 0);
-       await partir(apercu.hote, essai);
+       const temps = serveur().essai(essai)['cmi.core.total_time'];
+       await partir(apercu.hote, essai, {finit: false});
+       // The finished result stands, and so does its time.
        termine(serveur().essai(essai));
+       assert.equal(serveur().essai(essai)['cmi.core.total_time'], temps);
        const revue = await seance('moodle', essai);
        assert.equal(await P.ligne(revue.page), `${REVISION} Ton résultat enregistré : 7 / 10`);
        await Promise.all([apercu.hote.close(), hote.close(), revue.hote.close()]);
@@ -183,7 +186,24 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        await Promise.all([premiere.hote.close(), hote.close()]);
      }},
 
-    {plateforme: 'moodle', cas: 'the end\'s request answered with an error: not called ' +
+    {plateforme: 'moodle', cas: 'the end\'s commit answered with an error, the server back: ' +
+       'the result written back, sent again with the finish and recorded',
+     async jouer(essai) {
+       const {hote, page} = await seance('moodle', essai);
+       await jouer(page, 0, 10);
+       // Only the end's commit fails: the server is back for the next request.
+       await hote.evaluate(() => {
+         window.kaldunErreurs = 1;
+       });
+       assert.equal(await finir(page), ENREGISTRE);
+       assert.deepEqual((await hote.evaluate(() => window.kaldunRequetes)).slice(-3)
+         .map((r) => r.sort), ['erreur', 'ok', 'ok']);
+       // The grade is whole; the tenth answer's line, which that commit carried, is lost.
+       termine(serveur().essai(essai), IDS.slice(0, 9));
+       await hote.close();
+     }},
+
+    {plateforme: 'moodle', cas: 'the server failing from the tenth answer on: not called ' +
        'recorded, and coming back asks the last question again and completes',
      async jouer(essai) {
        const premiere = await seance('moodle', essai);

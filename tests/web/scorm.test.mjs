@@ -84,14 +84,12 @@ describe(`the page in a SCORM 1.2 platform in ${N.NAVIGATEUR}`, () => {
                        `${`${secondes % 60}`.padStart(2, '0')}.${i ? '00' : '25'}`, `answer ${i + 1}`);
       }
       // The score after each answer, as a percentage, committed once the pupil has the window
-      // back; incomplete from the first question; the tenth answer, completed, in the finish.
+      // back; incomplete from the first question; the tenth answer, completed, at the end.
       let total = 0;
       assert.deepEqual(commits.map((c) => [c.cmi.core.score.raw, c.cmi.core.lesson_status]), [
         ['', 'incomplete'],
-        ...justes.slice(0, 9).map((j) => [`${10 * (total += j)}`, 'incomplete']),
+        ...justes.map((j, i) => [`${10 * (total += j)}`, i < 9 ? 'incomplete' : 'completed']),
       ]);
-      assert.deepEqual([cmi.core.score.raw, cmi.core.lesson_status],
-                       [`${10 * (total + justes[9])}`, 'completed']);
       assert.deepEqual([cmi.core.score.min, cmi.core.score.max], ['0', '100']);
       assert.deepEqual(valeurs(appels, 'cmi.core.exit').at(-1), '');
       const durees = valeurs(appels, 'cmi.core.session_time');
