@@ -30,7 +30,7 @@ fi
 manquants=()
 while read -r programme; do
   [ -n "$programme" ] || continue
-  command -v "$programme" > /dev/null || [ -x "$programme" ] || manquants+=("$programme")
+  command -v "$programme" > /dev/null || [ -e "$programme" ] || manquants+=("$programme")
 done <<'LISTE'
 make
 cmake
