@@ -254,13 +254,18 @@ class Dist(unittest.TestCase):
     def test_french_guide_tells_a_teacher_what_to_set_and_what_a_pupil_sees(self):
         with open(os.path.join(self.dossier, "LISEZMOI.txt"), encoding="utf-8") as f:
             guide = " ".join(f.read().split())
-        for attendu in ["« Note maximale » à 100", "« Moyenne des notes »",
-                        "N'activez pas « Achèvement forcé »", "« Forcer une nouvelle tentative »",
+        # Each setting as Moodle 4.5 names it in French.
+        for attendu in ["« Note maximale » : gardez 100", "« Moyenne des notes »",
+                        "« Évaluation des tentatives » : « Meilleure tentative »",
+                        "« Imposer de terminer » : laissez « Non »",
+                        "« Imposer une nouvelle tentative »", "« Prévisualiser »",
+                        "« Rapport d'interactions »", "« Résumé de la réponse correcte »",
+                        "« Détails du parcours »",
                         "« Révision : cet exercice n'est pas enregistré. Ton résultat enregistré : "
-                        "7 / 10 »", "« Interactions »", "« Ton résultat a été enregistré. »",
+                        "7 / 10 »", "« Ton résultat a été enregistré. »",
                         "« Ton résultat n'a pas pu être enregistré. Ouvre à nouveau "
                         "l'activité : l'exercice reprendra là où il a été enregistré. »",
-                        "« Aperçu »", "deuxième onglet", "« Cette fenêtre n'est plus "
+                        "deuxième onglet", "« Cette fenêtre n'est plus "
                         "enregistrée : l'exercice continue dans une autre. »",
                         "Une plateforme lente ne fait pas attendre l'élève", "Dans Chamilo",
                         "la question perdue est reposée"]:
@@ -468,6 +473,20 @@ class OutilsDebian(unittest.TestCase):
         self.assertEqual(code, 0, sortie[-8000:])
         # Every variation asked for was made.
         self.assertEqual(debian.variations_omises(sortie), [])
+
+
+class InstallationDebian(unittest.TestCase):
+    """The README's two commands start with the set-up: it must install everything on a Debian 12
+    with nothing else, where Node.js and npm are Debian's own and npm a package of its own."""
+
+    def test_the_set_up_installs_every_program_the_tests_call_on_a_plain_debian_12(self):
+        reussi, enregistrement = debian.installation_vierge()
+        self.assertTrue(reussi, enregistrement)
+        self.assertIn("setup exit code: 0", enregistrement)
+        self.assertIn("missing: nothing", enregistrement)
+        # npm came from Debian, with its Node.js.
+        self.assertRegex(enregistrement, r"installed: .*\bnpm\b")
+        self.assertRegex(enregistrement, r"node v18\.")
 
 
 class VerificationDebian(unittest.TestCase):
