@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 import unittest
+import uuid
 
 ICI = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(ICI, "..", "x11"))
@@ -25,6 +26,13 @@ SOUS_WINE = os.path.join(ICI, "sous_wine")
 CONSTRUCTION = None
 TIRETS = "-" * 27
 DESINSTALLATION = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall"
+
+
+def proprietes_msi(msi):
+    """The package's Property table, name to value."""
+    table = subprocess.run(["msiinfo", "export", msi, "Property"], check=True,
+                           capture_output=True, text=True).stdout
+    return dict(ligne.split("\t", 1) for ligne in table.splitlines()[3:])
 
 
 def texte_boite(titre, texte):
@@ -58,6 +66,14 @@ class SousWine(KaldunTestCase):
 
     def chemin_unix(self, chemin):
         return self.wine("winepath", "-u", chemin).strip()
+
+    def raccourcis(self):
+        """Windows puts a per-machine shortcut in the menu of all users; Wine 8 puts it in the
+        installing user's."""
+        return [os.path.join(self.chemin_unix(menu), TITRE + ".lnk") for menu in (
+            "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
+            "C:\\users\\%s\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
+            % self.wine("cmd", "/c", "echo %USERNAME%").strip())]
 
     def commande(self):
         """Started as Windows starts a program: Wine still draws through X, but the program's own
@@ -170,12 +186,7 @@ class Installateur(SousWine):
         self.assertEqual(len(paquets), 1, paquets)
         msi = self.chemin_windows(paquets[0])
         programmes = self.chemin_unix("C:\\Program Files\\kaldun")
-        # Windows puts a per-machine shortcut in the menu of all users; Wine 8 puts it in the
-        # installing user's.
-        raccourcis = [os.path.join(self.chemin_unix(menu), TITRE + ".lnk") for menu in (
-            "C:\\ProgramData\\Microsoft\\Windows\\Start Menu\\Programs",
-            "C:\\users\\%s\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs"
-            % self.wine("cmd", "/c", "echo %USERNAME%").strip())]
+        raccourcis = self.raccourcis()
 
         self.wine("msiexec", "/i", msi, "/qn")
         self.assertEqual(sorted(os.listdir(programmes)),
@@ -198,14 +209,115 @@ class Installateur(SousWine):
         self.assertNotIn(TITRE, self.wine("reg", "query", DESINSTALLATION, "/s"))
 
 
+class MiseAJour(SousWine):
+    """A later version installed silently over the first, as a school updates a room: Apps &
+    features keeps one entry, the later one, and the folder holds the later version's files
+    only. The later package is the built one's contents with the version raised and its file
+    set changed: Qt-source.txt left out, LISEZMOI.txt added."""
+
+    SUIVANTE = "1.0.1"
+    LISEZMOI = "Nouveautés de la version 1.0.1.\r\n"
+
+    def setUp(self):
+        super().setUp()
+        paquets = glob.glob(os.path.join(CONSTRUCTION, "kaldun-*-x64.msi"))
+        self.assertEqual(len(paquets), 1, paquets)
+        self.premier = paquets[0]
+        self.proprietes = proprietes_msi(self.premier)
+        self.code_mise_a_jour = self.proprietes["UpgradeCode"].strip("{}")
+        # Each version's product code is named after the version in the upgrade code's
+        # namespace, as packaging/windows/CMakeLists.txt names it.
+        self.assertEqual(self.code_produit(self.proprietes["ProductVersion"]),
+                         self.proprietes["ProductCode"])
+        self.programmes = self.chemin_unix("C:\\Program Files\\kaldun")
+
+    def code_produit(self, version, code_mise_a_jour=None):
+        espace = uuid.UUID(code_mise_a_jour or self.code_mise_a_jour)
+        return "{%s}" % str(uuid.uuid5(espace, version)).upper()
+
+    def paquet_suivant(self, code_mise_a_jour):
+        """The later version's MSI, made by wixl from the built package's contents."""
+        dossier = tempfile.mkdtemp(prefix="kaldun-suivante-")
+        self.addCleanup(shutil.rmtree, dossier, True)
+        contenu = os.path.join(CONSTRUCTION, "packaging", "windows", "contenu")
+        for nom in os.listdir(contenu):
+            shutil.copy(os.path.join(contenu, nom), dossier)
+        with open(os.path.join(dossier, "LISEZMOI.txt"), "w", encoding="utf-8", newline="") as f:
+            f.write(self.LISEZMOI)
+        with open(os.path.join(dossier, "kaldun.wxs"), encoding="utf-8") as f:
+            wxs = f.read()
+        version = self.proprietes["ProductVersion"]
+        for avant, apres in [
+                ('Id="%s"' % self.proprietes["ProductCode"].strip("{}"),
+                 'Id="%s"' % self.code_produit(self.SUIVANTE, code_mise_a_jour).strip("{}")),
+                ('Version="%s"' % version, 'Version="%s"' % self.SUIVANTE),
+                ('relatifs %s"' % version, 'relatifs %s"' % self.SUIVANTE),
+                ('UpgradeCode="%s"' % self.code_mise_a_jour,
+                 'UpgradeCode="%s"' % (code_mise_a_jour or self.code_mise_a_jour)),
+                ('<File Id="SourceQt" Name="Qt-source.txt" Source="Qt-source.txt"/>',
+                 '<File Id="Lisezmoi" Name="LISEZMOI.txt" Source="LISEZMOI.txt"/>')]:
+            self.assertEqual(wxs.count(avant), 1, avant)
+            wxs = wxs.replace(avant, apres)
+        with open(os.path.join(dossier, "kaldun.wxs"), "w", encoding="utf-8") as f:
+            f.write(wxs)
+        msi = os.path.join(dossier, "kaldun-%s-x64.msi" % self.SUIVANTE)
+        subprocess.run(["wixl", "-a", "x64", "-o", msi, "kaldun.wxs"], cwd=dossier, check=True,
+                       capture_output=True)
+        self.assertEqual(proprietes_msi(msi)["ProductVersion"], self.SUIVANTE)
+        return msi
+
+    def entrees(self):
+        """The program's entries in Apps & features: each Uninstall key named TITRE, by its key
+        (the product code), with its version."""
+        entrees = {}
+        for bloc in self.wine("reg", "query", DESINSTALLATION, "/s").split("HKEY_")[1:]:
+            lignes = bloc.splitlines()
+            valeurs = dict(re.findall(r"^    (.+?)    REG_\w+    (.*)$", bloc, re.M))
+            if valeurs.get("DisplayName") == TITRE:
+                entrees[lignes[0].rsplit("\\", 1)[1]] = valeurs.get("DisplayVersion")
+        return entrees
+
+    def installer_par_dessus(self, code_mise_a_jour=None):
+        """Installs the built package, then the later one over it; returns the later one."""
+        suivant = self.chemin_windows(self.paquet_suivant(code_mise_a_jour))
+        self.wine("msiexec", "/i", self.chemin_windows(self.premier), "/qn")
+        self.assertEqual(self.entrees(), {self.proprietes["ProductCode"]:
+                                          self.proprietes["ProductVersion"]})
+        self.assertIn("Qt-source.txt", os.listdir(self.programmes))
+        self.wine("msiexec", "/i", suivant, "/qn")
+        return suivant
+
+    def test_later_version_replaces_the_first(self):
+        raccourcis = self.raccourcis()
+        suivant = self.installer_par_dessus()
+        self.assertEqual(self.entrees(), {self.code_produit(self.SUIVANTE): self.SUIVANTE})
+        self.assertEqual(sorted(os.listdir(self.programmes)),
+                         ["LICENCE-GPL-3.0.txt", "LICENCE-LGPL-3.0.txt", "LISEZMOI.txt",
+                          "kaldun.exe"])
+        with open(os.path.join(self.programmes, "LISEZMOI.txt"), encoding="utf-8",
+                  newline="") as f:
+            self.assertEqual(f.read(), self.LISEZMOI)
+        self.assertEqual(sum(os.path.isfile(r) for r in raccourcis), 1, raccourcis)
+
+        self.wine("msiexec", "/x", suivant, "/qn")
+        self.assertEqual(self.entrees(), {})
+        self.assertFalse(os.path.exists(self.programmes))
+        self.assertFalse(any(os.path.exists(r) for r in raccourcis))
+
+    def test_another_upgrade_code_is_another_program_beside_the_first(self):
+        # What the upgrade code does, and what the test above would see without it.
+        self.installer_par_dessus("0A9E2D55-5C4B-4F2E-9B1D-6F3C8A7E4B21")
+        self.assertEqual(self.entrees(), {
+            self.proprietes["ProductCode"]: self.proprietes["ProductVersion"],
+            self.code_produit(self.SUIVANTE, "0A9E2D55-5C4B-4F2E-9B1D-6F3C8A7E4B21"):
+                self.SUIVANTE})
+
+
 class ProprietesMsi(unittest.TestCase):
     """What Apps & features and a deployment tool read of the package."""
 
     def test_msiinfo_shows_name_version_publisher_and_upgrade_code(self):
-        msi = glob.glob(os.path.join(CONSTRUCTION, "kaldun-*-x64.msi"))[0]
-        proprietes = subprocess.run(["msiinfo", "export", msi, "Property"], check=True,
-                                    capture_output=True, text=True).stdout
-        valeurs = dict(ligne.split("\t", 1) for ligne in proprietes.splitlines()[3:])
+        valeurs = proprietes_msi(glob.glob(os.path.join(CONSTRUCTION, "kaldun-*-x64.msi"))[0])
         self.assertEqual(valeurs["ProductName"], TITRE)
         self.assertEqual(valeurs["ProductVersion"], "1.0.0")
         self.assertEqual(valeurs["Manufacturer"], "L'équipe kaldun")
