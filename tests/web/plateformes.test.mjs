@@ -310,7 +310,7 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        const {hote, page} = await P.ouvrirDans(navigateur(), serveur(), {plateforme: 'moodle',
                                                                           essai, lenteur,
                                                                           chronometre: true});
-              for (let i = 0; i < 10; ++i)
+       for (let i = 0; i < 10; ++i)
          await P.repondreAuRythme(page, i, JUSTE(i));
        assert.equal(await finir(page), ENREGISTRE);
        const mesures = await P.attentes(page);
