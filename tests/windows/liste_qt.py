@@ -34,7 +34,8 @@ class ListeQt(unittest.TestCase):
         cls.prefixe = Path(sortie.stdout.strip())
 
     def setUp(self):
-        dossier = Path(tempfile.mkdtemp(prefix='kaldun-liste-qt-'))
+        # Beside the cache: hard links need the same file system.
+        dossier = Path(tempfile.mkdtemp(prefix='liste-qt-', dir=self.prefixe.parent))
         self.addCleanup(shutil.rmtree, dossier)
         self.racine = dossier / 'source'
         for chemin in ('scripts/qt-windows', 'scripts/qt-windows.sha256', 'cmake/mingw-w64.cmake'):
