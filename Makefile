@@ -11,11 +11,16 @@ configurer = cmake --preset $(1) $(WERROR) $(TESTS) > $(2).configure.log || (cat
 
 # What is built is dated with the version's entry in debian/changelog (SOURCE_DATE_EPOCH, read by
 # Qt's rcc and the release's scripts), as Debian dates its packages: the same source makes the
-# same bytes, from a clone or from the release's source archive alike.
-SOURCE_DATE_EPOCH ?= $(shell dpkg-parsechangelog -l $(CURDIR)/debian/changelog -S Timestamp 2>/dev/null)
-ifneq ($(SOURCE_DATE_EPOCH),)
-export SOURCE_DATE_EPOCH
+# same bytes, from a clone or from the release's source archive alike. make reads that date
+# before the set-up has run, so with sed and date alone: a machine without dpkg-dev dates its
+# first build as every later one. A date given empty is no date.
+ifeq ($(strip $(SOURCE_DATE_EPOCH)),)
+override SOURCE_DATE_EPOCH := $(shell $(CURDIR)/scripts/date-changelog $(CURDIR)/debian/changelog)
+ifeq ($(SOURCE_DATE_EPOCH),)
+$(error debian/changelog gives no date to build with)
 endif
+endif
+export SOURCE_DATE_EPOCH
 
 BUILD = build
 # The same tests again with AddressSanitizer and UndefinedBehaviorSanitizer.

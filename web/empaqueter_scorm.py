@@ -64,8 +64,8 @@ def main():
     nom_page = os.path.basename(chemin_page)
     manifeste = MANIFESTE.format(id=identifiant, version=version, page=nom_page, licence="COPYING",
                                  titre=html.escape(titre, quote=False))
-    # The zip format's dates start in 1980.
-    epoque = max(int(os.environ.get("SOURCE_DATE_EPOCH", "315532800")), 315532800)
+    # The zip format's dates start in 1980; a date given empty is none.
+    epoque = max(int(os.environ.get("SOURCE_DATE_EPOCH") or "315532800"), 315532800)
     date = time.gmtime(epoque)[:6]
     provisoire = sortie + ".tmp"
     with zipfile.ZipFile(provisoire, "w") as paquet:

@@ -16,7 +16,7 @@ endforeach()
 string(UUID code_paquet NAMESPACE ${CODE_MISE_A_JOUR} NAME "${empreintes}" TYPE SHA1 UPPER)
 
 set(env "")
-if(DEFINED ENV{SOURCE_DATE_EPOCH})
+if(NOT "$ENV{SOURCE_DATE_EPOCH}" STREQUAL "")
     # The files in the package's cabinet carry their dates, and the package its own.
     file(GLOB fichiers ${CONTENU}/*)
     execute_process(COMMAND touch -d @$ENV{SOURCE_DATE_EPOCH} ${fichiers} COMMAND_ERROR_IS_FATAL ANY)
