@@ -15,9 +15,13 @@ RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file_
 # What scripts/setup calls for its base group, from the machine; dpkg-query, apt-get and sudo
 # are the test's own.
 PROGRAMMES = ["bash", "env", "dirname", "basename", "id", "dpkg", "grep", "cmp"]
-# A dpkg-query that knows every package or none; an apt-get and a sudo that note their call.
+# A dpkg-query that knows every package or none; an apt-get and a sudo that note their call, and
+# the front end apt-get would ask debconf's questions through. The sudo starts its command with
+# an environment of its own, as Debian's does.
 DPKG_QUERY = '#!/bin/sh\n[ -e "$(dirname "$0")/tout-installe" ] && echo "%s installed"\nexit 0\n'
-NOTEUR = '#!/bin/sh\necho "$(basename "$0") $*" >> "$(dirname "$0")/appels"\n'
+NOTEUR = ('#!/bin/sh\necho "$(basename "$0") $* [${DEBIAN_FRONTEND:-questions}]" >> '
+          '"$(dirname "$0")/appels"\n')
+SUDO = NOTEUR + 'exec env -i PATH="$PATH" "$@"\n'
 
 
 def utilisateur_ordinaire():
@@ -71,12 +75,16 @@ class SansRoot(unittest.TestCase):
                         "apt-get install sudo && adduser %s sudo" % moi]:
             self.assertIn(attendu, lignes[0])
 
-    def test_with_sudo_the_packages_are_installed_through_it(self):
-        self.ecrire("sudo", NOTEUR + 'exec "$@"\n')
+    def test_with_sudo_the_packages_are_installed_through_it_asking_nothing(self):
+        self.ecrire("sudo", SUDO)
         fin, appels = self.installer()
         self.assertEqual(fin.returncode, 0, fin.stderr)
-        self.assertEqual(appels[:2], ["sudo apt-get update -qq", "apt-get update -qq"])
-        self.assertRegex(appels[2], r"^sudo apt-get install -y -qq --no-install-recommends .*\bqt6-base-dev\b")
+        self.assertEqual(len(appels), 4, appels)
+        self.assertEqual(appels[:2], ["sudo apt-get update -qq [questions]",
+                                      "apt-get update -qq [questions]"])
+        self.assertRegex(appels[2], r"^sudo env DEBIAN_FRONTEND=noninteractive apt-get install ")
+        self.assertRegex(appels[3], r"^apt-get install -y -qq --no-install-recommends "
+                         r".*\bqt6-base-dev\b.* \[noninteractive\]$")
 
     def test_without_sudo_nothing_is_asked_when_nothing_is_missing(self):
         self.ecrire("tout-installe", "")
