@@ -4,9 +4,11 @@ made once by scripts/chroot-debian and kept in the cache."""
 import glob
 import hashlib
 import os
+import re
 import shutil
 import subprocess
 import tempfile
+import time
 
 RACINE = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 REGLAGES = os.path.join(RACINE, "tests", "dist", "pbuilderrc")
@@ -115,6 +117,64 @@ def installation_vierge():
                 texte = f.read()
         if fin.returncode:
             return False, texte + "\n" + (fin.stdout + fin.stderr)[-4000:]
+    with open(enregistrement, "w", encoding="utf-8") as f:
+        f.write(texte)
+    return True, texte
+
+
+# What decides whether the README's commands pass on a new machine: the build (make, CMake and
+# its presets), the scripts, the Debian packaging, the web tests' npm packages and the check
+# itself.
+DECIDE_DU_PREMIER_ESSAI = re.compile(
+    r"^(Makefile|CMakePresets\.json|(.*/)?CMakeLists\.txt|.*\.cmake|scripts/.*|debian/.*|"
+    r"tests/web/package(-lock)?\.json|tests/dist/(nouveau_venu(_dedans)?\.sh|make_run\.py))$")
+# The file this machine's own run of it leaves: the run inside skips the check of itself.
+DANS_LE_PREMIER_ESSAI = "/etc/kaldun-nouveau-venu"
+
+
+def cle_du_premier_essai(arbre):
+    """The hash of what decides the newcomer's run, in the tree as a build reads it."""
+    noms = subprocess.run([os.path.join(arbre, "scripts", "fichiers-source"), arbre], check=True,
+                          capture_output=True).stdout.decode().split("\0")
+    empreinte = hashlib.sha256()
+    for nom in sorted(n for n in noms if DECIDE_DU_PREMIER_ESSAI.match(n)):
+        with open(os.path.join(arbre, nom), "rb") as f:
+            empreinte.update(nom.encode() + b"\0" + f.read() + b"\0")
+    return empreinte.hexdigest()[:16]
+
+
+def nouveau_venu(arbre):
+    """The README's commands as a newcomer runs them (tests/dist/nouveau_venu.sh): in a Debian 12
+    made afresh by debootstrap, a user without sudo, then a user with sudo who runs make test in
+    a fresh clone of the tree's last commit and make run in another: (whether it all went, its
+    record). Made once for what decides it: its record is kept beside the chroots, with the
+    commands' output in a folder of the same name. The set-up's own run as root comes first, so
+    that the run inside finds its record among what is lent."""
+    installation_vierge()
+    cle = cle_du_premier_essai(arbre)
+    base = chroot("base")
+    cache = os.path.dirname(os.path.dirname(base))
+    enregistrement = os.path.join(os.path.dirname(base), "nouveau-venu-%s.txt" % cle)
+    if os.path.exists(enregistrement):
+        with open(enregistrement, encoding="utf-8") as f:
+            return True, f.read()
+    revision = subprocess.run(["git", "-C", arbre, "rev-parse", "HEAD"], check=True,
+                              capture_output=True, text=True).stdout.strip()
+    journaux = enregistrement[:-len(".txt")]
+    shutil.rmtree(journaux, ignore_errors=True)
+    commande = [os.path.join(RACINE, "tests", "dist", "nouveau_venu.sh"), arbre, revision, cache,
+                journaux]
+    if os.getuid():
+        commande = ["sudo"] + commande
+    debut = time.monotonic()
+    fin = subprocess.run(commande, capture_output=True, text=True, timeout=8 * 3600)
+    texte = ""
+    if os.path.exists(os.path.join(journaux, "enregistrement.txt")):
+        with open(os.path.join(journaux, "enregistrement.txt"), encoding="utf-8") as f:
+            texte = f.read()
+    texte += "whole run, debootstrap included: %d min\n" % ((time.monotonic() - debut) // 60)
+    if fin.returncode:
+        return False, texte + (fin.stdout + fin.stderr)[-4000:]
     with open(enregistrement, "w", encoding="utf-8") as f:
         f.write(texte)
     return True, texte

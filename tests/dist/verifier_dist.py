@@ -489,6 +489,28 @@ class InstallationDebian(unittest.TestCase):
         self.assertRegex(enregistrement, r"node v18\.")
 
 
+class NouveauVenu(unittest.TestCase):
+    """The README's two commands as a newcomer runs them, on a Debian 12 with nothing else, run
+    there once for what decides them (tests/dist/nouveau_venu.sh)."""
+
+    def test_the_readme_commands_pass_the_first_time_for_a_user_with_sudo(self):
+        if os.path.exists(debian.DANS_LE_PREMIER_ESSAI):
+            self.skipTest("this machine is that run: it cannot hold its own record")
+        reussi, enregistrement = debian.nouveau_venu(ARBRE)
+        self.assertTrue(reussi, enregistrement)
+        for attendu in [r"\ninvite: make run: exit 2, ",
+                        r"\ninvite: make run said: setup: .*no sudo: run make as root, or as root "
+                        r"install sudo and put invite in its group",
+                        r"\neleve: git clone: exit 0, ",
+                        r"\neleve: make test: exit 0, ",
+                        r"\neleve: make run \(another clone\): exit 0, ",
+                        r"\neleve: make run: window « Somme de deux entiers relatifs » shown",
+                        r"\neleve: make run: closed; make run: exit 0\n",
+                        r"\nend: exit 0\n"]:
+            self.assertRegex(enregistrement, attendu)
+        self.assertNotIn("command not found", enregistrement)
+
+
 class VerificationDebian(unittest.TestCase):
     """Each of Debian's checks fails on the fault it is there for."""
 
