@@ -6,7 +6,7 @@ WebAssembly, which the page hands it.
 
 Usage: assembler_page.py page|temoin --disposition kaldun.ui --modele kaldun.html.in
            --style page.css --script A.js [--script B.js ...] --icone ICON.svg --face FACE.ttf
-           --licence-face COPYRIGHT --version VERSION --sortie kaldun.html
+           --licence-face COPYRIGHT --version VERSION --esbuild ESBUILD --sortie kaldun.html
            [--noyau-script noyau.js --noyau-wasm noyau.wasm] [--mise-en-page disposition.json]
 
 The page's scripts go in the order given. `page` needs the core (`--noyau-script`,
@@ -14,13 +14,17 @@ The page's scripts go in the order given. `page` needs the core (`--noyau-script
 written in and no script at all. `--mise-en-page` also writes the layout as read here (the
 window's size, each control's place, size, fill and bevels), for the tests to compare the page
 with, so that they read the form file no other way.
-Needs Debian's python3-fonttools and python3-brotli.
+What a browser reads is built smaller than what is written: the style and the scripts go in
+minified by esbuild, without their comments and spaces, their local names shortened; what the
+page leaves global keeps its name.
+Needs Debian's python3-fonttools and python3-brotli, and its esbuild.
 """
 import argparse
 import base64
 import html
 import io
 import json
+import subprocess
 import xml.etree.ElementTree as ET
 
 from fontTools import subset
@@ -161,6 +165,14 @@ def face(chemin):
     return "data:font/woff2;base64," + base64.b64encode(tampon.getvalue()).decode("ascii")
 
 
+def minifier(esbuild, texte, chargeur):
+    """The same code, smaller: no comment, no space a browser does not need, local names short.
+    Texts stay in UTF-8 as written."""
+    return subprocess.run([esbuild, "--minify", "--loader=" + chargeur, "--charset=utf8",
+                           "--log-level=warning"], input=texte, capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
 def donnees(type_mime, chemin):
     with open(chemin, "rb") as f:
         return "data:%s;base64,%s" % (type_mime, base64.b64encode(f.read()).decode("ascii"))
@@ -194,7 +206,7 @@ def arguments():
     a = argparse.ArgumentParser(description="Writes the web page, one file.")
     a.add_argument("mode", choices=("page", "temoin"))
     for nom in ("disposition", "modele", "style", "icone", "face", "licence-face", "version",
-                "sortie"):
+                "esbuild", "sortie"):
         a.add_argument("--" + nom, required=True)
     a.add_argument("--script", action="append", required=True,
                    help="a script of the page, in the order they go in")
@@ -217,7 +229,7 @@ def main():
             donnees_noyau = '<script id="noyau" type="application/wasm;base64">%s</script>' % (
                 base64.b64encode(f.read()).decode("ascii"))
         with open(o.noyau_script, encoding="utf-8") as f:
-            noyau = "<script>\n%s</script>" % f.read()
+            noyau = "<script>%s</script>" % minifier(o.esbuild, f.read(), "js")
     forme = ET.parse(o.disposition).getroot().find("widget")
     p = proprietes(forme)
     _, _, largeur, hauteur = rectangle(p)
@@ -235,11 +247,12 @@ def main():
         "@VERSION@": o.version,
         "@ICONE@": donnees("image/svg+xml", o.icone),
         "@LICENCE_FACE@": licence_face(o.licence_face),
-        "@STYLE@": style.replace("@FACE@", face(o.face)).replace("@FAMILLE@", FAMILLE)
-        .replace("@LARGEUR@", str(largeur)).replace("@HAUTEUR@", str(hauteur))
-        .replace("@STYLE_CONTROLES@", style_controles),
+        "@STYLE@": minifier(o.esbuild, style.replace("@FACE@", face(o.face))
+                            .replace("@FAMILLE@", FAMILLE).replace("@LARGEUR@", str(largeur))
+                            .replace("@HAUTEUR@", str(hauteur))
+                            .replace("@STYLE_CONTROLES@", style_controles), "css"),
         "@CONTROLES@": balisage,
-        "@SCRIPT_PAGE@": "" if temoin else "<script>\n%s</script>" % code,
+        "@SCRIPT_PAGE@": "" if temoin else "<script>%s</script>" % minifier(o.esbuild, code, "js"),
         "@NOYAU_DONNEES@": donnees_noyau,
         "@NOYAU@": noyau,
     }

@@ -63,6 +63,7 @@ msiinfo
 aarch64-linux-gnu-g++
 qemu-aarch64-static
 emcc
+esbuild
 node
 npm
 chromium

@@ -108,12 +108,13 @@ describe(`the exercise in ${N.NAVIGATEUR}`, () => {
   });
 
   // The page and the core name what each calls of the other: one name spelt differently on
-  // either side stops the page as it loads, with the name, before any question.
+  // either side stops the page as it loads, with the name, before any question. The names are
+  // found in the page as built, minified.
   const NOMS_CHANGES = [
-    {cas: 'an operation the core asks for', avant: 'fixerSaisie(texte) {',
-     apres: 'fixerSaisi(texte) {', dit: /lacks fixerSaisie, and gives .*fixerSaisi\b/},
-    {cas: 'a function of the core the page calls', avant: "'BoutonVerificationClick', 'Ligne",
-     apres: "'BoutonVerificationClik', 'Ligne", dit: /the core lacks BoutonVerificationClik/},
+    {cas: 'an operation the core asks for', avant: 'fixerSaisie(',
+     apres: 'fixerSaisi(', dit: /lacks fixerSaisie, and gives .*fixerSaisi\b/},
+    {cas: 'a function of the core the page calls', avant: '"BoutonVerificationClick","Ligne',
+     apres: '"BoutonVerificationClik","Ligne', dit: /the core lacks BoutonVerificationClik/},
   ];
   for (const {cas, avant, apres, dit} of NOMS_CHANGES) {
     it(`stops at load on a misspelt name: ${cas}`, async () => {
