@@ -5,7 +5,9 @@
 // synchronous. So the page commits while the pupil works the next sum out, never while a box is
 // up, and times each commit: once one has held the page longer than a pupil takes to begin typing,
 // the answers wait in the page for the end or the leaving, for a hidden page, or for a commit
-// once they have waited a while.
+// once they have waited a while. The page's own request, which the platform answered before
+// anything was asked of it, is timed the same way: a platform that was slow to give the page is
+// not asked to commit while the pupil plays.
 //
 // Moodle's run-time sends a value only when it differs from the one it sent last, and counts it
 // sent before its request is answered: a value whose request failed is not sent again unless it
@@ -22,13 +24,20 @@ const Envoi = (() => {
 
   const maintenant = () => performance.now();
 
+  // How long the platform took to answer the request for the page itself, or 0 when the page
+  // does not know (it came from the browser's cache, or from no server).
+  function attentePage() {
+    const [navigation] = performance.getEntriesByType?.('navigation') ?? [];
+    return navigation ? Math.max(0, navigation.responseStart - navigation.requestStart) : 0;
+  }
+
   // `scorm` is the run-time's calls (scorm.js).
   function creer(scorm) {
     // By element: the value last written, what became of it ('nouvelle', not carried yet;
     // 'prise'; 'perdue', its request failed; 'refusee', not taken), and the value the platform
     // is known to hold.
     const valeurs = new Map();
-    let lente = false;
+    let lente = attentePage() > LENTE;
     // Since when answers have waited for a commit, or null.
     let attendDepuis = null;
 

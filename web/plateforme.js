@@ -173,16 +173,22 @@ const Plateforme = (() => {
       reprise = depuis;
       if (!premiere)
         return;
-      // Once the first question is on the screen, the attempt is begun. A preview of an attempt
-      // not begun says it was only looked at: Moodle would otherwise make it completed at the
-      // finish, over whatever another window has recorded by then.
+      // Once the first question is on the screen, the attempt is begun: committed at once on a
+      // platform that is quick, written only, for the first commit to carry, on one that was slow
+      // to give the page, for the pupil who starts typing at once not to wait for it. A preview
+      // of an attempt not begun says it was only looked at: Moodle would otherwise make it
+      // completed at the finish, over whatever another window has recorded by then.
       premiere = false;
       apresLaTrame(() => {
-        if (rapporter())
-          valider();
-        else if (apercu && ouverte() &&
-                 envoi.ecrire([['cmi.core.lesson_status', 'browsed']]) !== null)
+        if (rapporter()) {
+          if (envoi.opportun())
+            valider();
+          else
+            ecrire();
+        } else if (apercu && ouverte() &&
+                   envoi.ecrire([['cmi.core.lesson_status', 'browsed']]) !== null) {
           envoi.valider();
+        }
       });
     };
 

@@ -47,6 +47,15 @@ export async function servir({attente = 0, page = fileURLToPath(N.PAGE)} = {}) {
       reponse.end('<!DOCTYPE html><html lang="fr"><title>Ailleurs</title><p>Ailleurs</p></html>');
       return;
     }
+    // The exercise's page from a server that takes so many milliseconds to answer.
+    const lent = /^\/lent\/(\d+)(\/kaldun\.html)$/.exec(chemin);
+    if (lent) {
+      setTimeout(() => {
+        reponse.writeHead(200, {'Content-Type': fichiers[lent[2]][1]});
+        reponse.end(readFileSync(fichiers[lent[2]][0]));
+      }, Number(lent[1]));
+      return;
+    }
     const fichier = fichiers[chemin];
     if (!fichier) {
       reponse.writeHead(404);
@@ -263,6 +272,9 @@ export const NON_ENREGISTRE = 'Ton résultat n\'a pas pu être enregistré. Ouvr
   'l\'activité : l\'exercice reprendra là où il a été enregistré.';
 export const AUTRE_FENETRE = 'Cette fenêtre n\'est plus enregistrée : l\'exercice continue ' +
   'dans une autre.';
+
+// A SCORM 1.2 span of time, HHHH:MM:SS.SS, in seconds.
+export const secondes = (duree) => duree.split(':').reduce((total, n) => 60 * total + Number(n), 0);
 
 // The values the page set, by element, in order.
 export const fixees = (appels) => appels.filter(([nom]) => nom === 'LMSSetValue')

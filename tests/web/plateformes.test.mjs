@@ -303,15 +303,16 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        await Promise.all([vieille.hote.close(), hote.close()]);
      }},
 
-    {plateforme: 'moodle', cas: 'every request a second slower: no key and no box waits for ' +
-       'one, and everything is recorded',
+    {plateforme: 'moodle', cas: 'every request a second slower, the page too: no key and no ' +
+       'box waits for one, the first question\'s keys neither, and everything is recorded',
      async jouer(essai) {
        const lenteur = 1000;
        const {hote, page} = await P.ouvrirDans(navigateur(), serveur(), {plateforme: 'moodle',
                                                                           essai, lenteur,
                                                                           chronometre: true});
+       // The pupil types the first sum as soon as it shows.
        for (let i = 0; i < 10; ++i)
-         await P.repondreAuRythme(page, i, JUSTE(i));
+         await P.repondreAuRythme(page, i, JUSTE(i), i ? {} : {reflechir: 0});
        assert.equal(await finir(page), ENREGISTRE);
        const mesures = await P.attentes(page);
        const tri = mesures.map(([, ms]) => ms).sort((x, y) => x - y);
@@ -325,29 +326,34 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        const fin = serveur().essai(essai);
        assert.deepEqual([fin['cmi.core.lesson_status'], fin['cmi.core.score.raw'],
                          P.reponses(fin).length], ['completed', '70', 10]);
+       // The time the report gives the first answer is the pupil's: a few keys, no request.
+       assert.ok(P.secondes(P.reponses(fin)[0].latency) < lenteur / 2000,
+                 P.reponses(fin)[0].latency);
        await hote.close();
      }},
 
-    {plateforme: 'moodle', cas: 'a platform slow to commit: the answers wait in the page, and ' +
-       'go when it is hidden',
+    {plateforme: 'moodle', cas: 'a platform slow to give the page: the attempt begun and the ' +
+       'answers wait in the page, and go when it is hidden',
      async jouer(essai) {
        const {hote, page} = await P.ouvrirDans(navigateur(), serveur(), {plateforme: 'moodle',
                                                                           essai, lenteur: 600,
                                                                           chronometre: true});
-       await requetes(hote, 1);
        for (let i = 0; i < 2; ++i)
          await P.repondreAuRythme(page, i, true, {reflechir: 100, lire: 100});
        // Time enough for a commit at each pause, had the platform been quick.
        await new Promise((fin) => setTimeout(fin, 1500));
-       assert.equal(await compter(hote, 'LMSCommit'), 1);
+       assert.equal(await compter(hote, 'LMSCommit'), 0);
+       assert.equal(valeurs((await P.releve(hote)).appels, 'cmi.core.lesson_status')[0],
+                    'incomplete');
        // The pupil goes to another tab.
        await page.evaluate(() => {
          Object.defineProperty(document, 'visibilityState', {value: 'hidden'});
          document.dispatchEvent(new Event('visibilitychange'));
        });
-       await P.commits(hote, 2);
+       await P.commits(hote, 1);
        const tenu = serveur().essai(essai);
-       assert.deepEqual([tenu['cmi.core.score.raw'], P.reponses(tenu).length], ['20', 2]);
+       assert.deepEqual([tenu['cmi.core.lesson_status'], tenu['cmi.core.score.raw'],
+                         P.reponses(tenu).length], ['incomplete', '20', 2]);
        await hote.close();
      }},
 
