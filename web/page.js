@@ -105,6 +105,15 @@ var Module = (() => {
     quandRevenue: () => plateforme?.fenetreRevenue(),
   });
 
+  // In a platform's page, the window that comes back gives the keys back to the exercise: to
+  // the element that had the focus, the answer box or the open box, or to where the focus goes
+  // now (the box open or gone since).
+  Cadre.garderLeFocus((dernier) => {
+    const cible = dernier?.isConnected && !dernier.closest('[inert], .partie') && !dernier.disabled ?
+      dernier : document.querySelector('#boite[open]:not(.partie)') ?? saisie;
+    cible.focus({preventScroll: true});
+  });
+
   // One check at a time, and none once the exercise has ended.
   let occupe = false;
   let termine = false;

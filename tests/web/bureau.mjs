@@ -121,6 +121,45 @@ export function marquer(bureau, texte) {
   appendFileSync(bureau.journal, `\n---- ${texte}\n`);
 }
 
+// The pupil goes to another window of the desktop, then back to the window named so: a window of
+// the test's own, which a screen reader reads as any program's (GTK, as Orca itself is written
+// with), opened and closed for the purpose.
+const AUTRE_FENETRE = `
+import gi
+gi.require_version('Gtk', '3.0')
+from gi.repository import Gtk
+fenetre = Gtk.Window(title='Une autre fenêtre')
+fenetre.add(Gtk.Button(label='Bouton'))
+fenetre.connect('destroy', Gtk.main_quit)
+fenetre.show_all()
+Gtk.main()
+`;
+
+export async function allerEtRevenir(bureau, nom) {
+  const fenetre = xdotool(bureau, 'search', '--onlyvisible', '--name', nom).trim().split('\n')[0];
+  const autre = demarrer(bureau, '/usr/bin/python3', ['-c', AUTRE_FENETRE], bureau.env);
+  const sienne = await jusqua(() => {
+    try {
+      return xdotool(bureau, 'search', '--onlyvisible', '--name', 'Une autre fenêtre').trim();
+    } catch {
+      return '';
+    }
+  }, 'no other window');
+  xdotool(bureau, 'windowactivate', '--sync', sienne.split('\n')[0]);
+  await silence(bureau, 1000);
+  // The other window closed first: the window manager then leaves the focus alone.
+  process.kill(-autre.pid, 'SIGKILL');
+  await jusqua(() => {
+    try {
+      xdotool(bureau, 'search', '--onlyvisible', '--name', 'Une autre fenêtre');
+      return false;
+    } catch {
+      return true;
+    }
+  }, 'the other window stays');
+  xdotool(bureau, 'windowactivate', '--sync', fenetre);
+}
+
 export function xdotool(bureau, ...args) {
   return execFileSync('xdotool', args, {env: bureau.env, encoding: 'utf8', timeout: 20_000});
 }

@@ -1,7 +1,8 @@
 // What a blind pupil hears of the page in a school's platform: the platform stood in for by
 // scorm-again (hote.html) on a web server of the test's own, the page in its frame as Moodle
 // shows an activity, in the browser on a desktop with Orca (bureau.mjs, ecoute.mjs). The whole
-// exercise is played by keys and its last line heard; then the pupil comes back to the
+// exercise is played by keys and its last line heard, the pupil going to another window and back
+// at the start; then the pupil comes back to the
 // finished exercise, as the platform hands it back, for review. The browser is named by
 // KALDUN_NAVIGATEUR (chromium or firefox), the page by KALDUN_PAGE.
 import assert from 'node:assert/strict';
@@ -34,7 +35,11 @@ describe(`what Orca says of the page in a platform's frame in ${N.NAVIGATEUR}`, 
 
   it('speaks the whole exercise and that the result was recorded; back on the finished ' +
      'exercise, that it is not recorded and the result that stands', async () => {
-    const somme = a.saisieEtQuestion(await a.ouverture());
+    let somme = a.saisieEtQuestion(await a.ouverture());
+    // The pupil goes to another window and comes back: back in the answer box, where the
+    // platform's page would have taken the focus, and told so.
+    somme = a.saisieEtQuestion(await a.etape(() => B.allerEtRevenir(bureau, 'Plateforme'),
+                                             ['Ta réponse entry']));
     const juste = (numero) => numero % 4 !== 0;
     let dites = await a.dixReponses(somme, {numero: 1, justes: 0}, juste, ENREGISTRE);
     a.une(dites, ENREGISTRE);
