@@ -1,7 +1,8 @@
 #!/bin/bash
 # Run by pbuilder inside a fresh copy of Debian 12 as debootstrap makes it (the release check's
 # base chroot), with the network: the project's set-up, as the README gives it, then every
-# program and Python module the tests call, looked for. Writes what the set-up installed and
+# program and Python module the tests call, and the Debian package's build dependencies,
+# looked for. Writes what the set-up installed and
 # what was missing to RESULT, and exits non-zero if anything failed.
 #   installation_vierge.sh SOURCE RESULT
 set -uo pipefail
@@ -78,6 +79,9 @@ autopkgtest
 reprotest
 git
 LISTE
+# What the Debian package's build asks of the machine, as dpkg-buildpackage asks it.
+dpkg-checkbuilddeps debian/control 2> "$resultat.dependances" ||
+  manquants+=("build dependencies: $(sed -n 's/.*Unmet build dependencies: //p' "$resultat.dependances")")
 for module in pyatspi selenium fontTools brotli debian; do
   /usr/bin/python3 -c "import $module" 2> /dev/null || manquants+=("python3: $module")
 done

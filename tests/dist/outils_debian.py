@@ -85,7 +85,7 @@ def installation_vierge():
     set-up installed, what was missing). Made once for a given set-up: its record is kept beside
     the chroot, under the hash of what it depends on."""
     lus = ["scripts/setup", "tests/web/package.json", "tests/web/package-lock.json",
-           "tests/dist/installation_vierge.sh"]
+           "tests/dist/installation_vierge.sh", "debian/control"]
     empreinte = hashlib.sha256()
     for nom in lus:
         with open(os.path.join(RACINE, nom), "rb") as f:
