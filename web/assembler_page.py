@@ -229,7 +229,10 @@ def main():
             donnees_noyau = '<script id="noyau" type="application/wasm;base64">%s</script>' % (
                 base64.b64encode(f.read()).decode("ascii"))
         with open(o.noyau_script, encoding="utf-8") as f:
-            noyau = "<script>%s</script>" % minifier(o.esbuild, f.read(), "js")
+            # emcc's script works on the page's Module and leaves its own names global: in a
+            # function of its own, given that Module, they are local, and minified too.
+            noyau = "<script>%s</script>" % minifier(
+                o.esbuild, "((Module) => {\n%s\n})(Module);\n" % f.read(), "js")
     forme = ET.parse(o.disposition).getroot().find("widget")
     p = proprietes(forme)
     _, _, largeur, hauteur = rectangle(p)

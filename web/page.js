@@ -202,11 +202,26 @@ var Module = (() => {
                                           Infinity)) / 100;
     const agrandie = Math.max(k, 1);
     const pixels = agrandie * devicePixelRatio;
-    racine.setProperty('--k', agrandie);
-    racine.setProperty('--reduction', Math.min(k, 1));
-    racine.setProperty('--biseau', `${Math.max(1, Math.round(pixels)) / pixels}px`);
-    place.style.width = k < 1 ? `${cadre.offsetWidth * k}px` : '';
-    place.style.height = k < 1 ? `${cadre.offsetHeight * k}px` : '';
+    fixer('--k', `${agrandie}`, (v) => racine.setProperty('--k', v));
+    fixer('--reduction', `${Math.min(k, 1)}`, (v) => racine.setProperty('--reduction', v));
+    fixer('--biseau', `${Math.max(1, Math.round(pixels)) / pixels}px`,
+          (v) => racine.setProperty('--biseau', v));
+    fixer('largeur', k < 1 ? `${cadre.offsetWidth * k}px` : '', (v) => {
+      place.style.width = v;
+    });
+    fixer('hauteur', k < 1 ? `${cadre.offsetHeight * k}px` : '', (v) => {
+      place.style.height = v;
+    });
+  }
+  // The scale as last set, the style's own to start with. Only what changes is set: a value set
+  // again, even the same, has the style of the whole window worked out anew before the next
+  // frame, the first included.
+  const echelle = {'--k': '1', '--reduction': '1', '--biseau': '1px', largeur: '', hauteur: ''};
+  function fixer(nom, valeur, appliquer) {
+    if (echelle[nom] !== valeur) {
+      echelle[nom] = valeur;
+      appliquer(valeur);
+    }
   }
   // Leaving before the end, the platform keeps where to take the exercise up; a page kept by the
   // browser to come back to by Back keeps its session. A page hidden (another tab, a tablet put
