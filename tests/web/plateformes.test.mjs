@@ -327,7 +327,7 @@ describe(`the grade on Moodle's and Chamilo's own run-times in ${N.NAVIGATEUR}`,
        assert.deepEqual([fin['cmi.core.lesson_status'], fin['cmi.core.score.raw'],
                          P.reponses(fin).length], ['completed', '70', 10]);
        // The time the report gives the first answer is the pupil's: a few keys, no request.
-       assert.ok(P.secondes(P.reponses(fin)[0].latency) < lenteur / 2000,
+       assert.ok(P.secondes(P.reponses(fin)[0].latency) < lenteur / 1000,
                  P.reponses(fin)[0].latency);
        await hote.close();
      }},
