@@ -1,10 +1,12 @@
 // The web page against its yardstick, the same window with its operands written in and no
-// WebAssembly: time from navigation to the first question painted, in headless Chromium, the
-// two pages alternating after a warm-up; then the page's size and its WebAssembly's; then the
-// answer, Enter to its verdict box drawn, with a school's platform (scorm-again, each commit a
+// WebAssembly: time from navigation to the first question painted, in headless Chromium at full
+// speed and with its processor 4 and 6 times slower (as a school's cheapest tablet), and in
+// Firefox, the two pages alternating after a warm-up; then the page's size, part by part; then
+// the answer, Enter to its verdict box drawn, with a school's platform (scorm-again, each commit a
 // synchronous request answered after 100 ms, as Moodle's can take), in the same frame of the
 // same host without one, and alone; then how long a pupil's inputs wait through a whole sitting
-// on a platform whose requests are late. Rows of the same table as comparer.py.
+// on a platform whose requests are late, the pupil taking their time at the first question or
+// typing as soon as it shows. Rows of the same table as comparer.py.
 // Usage: node bench/comparer_web.mjs WEB_BUILD_DIRECTORY [RUNS]
 import {readFileSync, statSync} from 'node:fs';
 import {resolve} from 'node:path';
@@ -34,13 +36,30 @@ function guetter() {
   requestAnimationFrame(voir);
 }
 
-async function mesurer(navigateur, chemin) {
+// One load, in Chromium with its processor `lenteur` times slower if asked.
+async function mesurer(navigateur, chemin, lenteur = 1) {
   const page = await navigateur.newPage();
+  if (lenteur !== 1)
+    await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', {rate: lenteur});
   await page.evaluateOnNewDocument(guetter);
   await page.goto(pathToFileURL(chemin).href);
   const temps = await page.waitForFunction(() => globalThis.kaldunPeinte).then((h) => h.jsonValue());
   await page.close();
   return temps;
+}
+
+// Both pages loaded in turn `essais` times after 3 of warm-up, in that browser: each one's times.
+async function alterner(navigateur, lenteur = 1) {
+  const series = {kaldun: [], temoin: []};
+  for (const chemin of Object.values(pages)) {
+    for (let i = 0; i < 3; ++i)
+      await mesurer(navigateur, chemin, lenteur);
+  }
+  for (let i = 0; i < essais; ++i) {
+    for (const [nom, chemin] of Object.entries(pages))
+      series[nom].push(await mesurer(navigateur, chemin, lenteur));
+  }
+  return series;
 }
 
 const mediane = (serie) => {
@@ -65,19 +84,23 @@ const ligne = (mesure, a, b, unite, [bas, haut] = []) =>
   `${!b ? ''.padStart(5) : (a / b).toFixed(2).padStart(5)} |` +
   (bas === undefined ? '' : ` ${bas.toFixed(2)} to ${haut.toFixed(2)} |`);
 
+// The processor as fast as it is, then 4 and 6 times slower (Chromium's own throttling).
+const LENTEURS_PROCESSEUR = [1, 4, 6];
+const premieres = new Map();
 const navigateur = await N.lancer();
-const series = {kaldun: [], temoin: []};
 try {
-  for (const chemin of Object.values(pages)) {
-    for (let i = 0; i < 3; ++i)
-      await mesurer(navigateur, chemin);
-  }
-  for (let i = 0; i < essais; ++i) {
-    for (const [nom, chemin] of Object.entries(pages))
-      series[nom].push(await mesurer(navigateur, chemin));
-  }
+  for (const lenteur of LENTEURS_PROCESSEUR)
+    premieres.set(lenteur, await alterner(navigateur, lenteur));
 } finally {
   await navigateur.close();
+}
+// Firefox, at its own speed: its driver cannot slow it.
+const firefox = await N.lancer('firefox');
+let premieresFirefox;
+try {
+  premieresFirefox = await alterner(firefox);
+} finally {
+  await firefox.close();
 }
 
 // Runs in the page, or the frame it is in, before its own scripts: when Enter goes down, and
@@ -153,11 +176,11 @@ try {
 // per commit), each request answered so many milliseconds late, by a pupil who works each sum
 // out 1.5 s and reads each verdict 0.5 s: every key's, Enter's and closing Enter's wait in the
 // page, from the browser's having it to the frame that shows what it did.
-async function seanceLente(navigateur, serveur, lenteur, numero) {
+async function seanceLente(navigateur, serveur, lenteur, numero, vif) {
   const {hote, page} = await P.ouvrirDans(navigateur, serveur, {
     plateforme: 'moodle', lenteur, essai: `banc-${numero}`, chronometre: true});
-    for (let i = 0; i < 10; ++i)
-    await P.repondreAuRythme(page, i, i % 3 !== 2);
+  for (let i = 0; i < 10; ++i)
+    await P.repondreAuRythme(page, i, i % 3 !== 2, vif && i === 0 ? {reflechir: 0} : {});
   await N.fermerBoite(page, 'Information', N.EXERCICE_TERMINE);
   await P.derniereLigne(page);
   const attentes = (await P.attentes(page)).map(([, ms]) => ms).sort((a, b) => a - b);
@@ -165,43 +188,76 @@ async function seanceLente(navigateur, serveur, lenteur, numero) {
   return attentes;
 }
 
+// Each lateness, for a pupil who works the first sum out as the others and for one who types it
+// as soon as it shows (`vif`).
 const LENTEURS = [0, 1000, 3000];
 const seances = new Map();
 const serveurLent = await P.servir({page: pages.kaldun});
 const navigateurLent = await N.lancer();
 try {
-  for (const [numero, lenteur] of LENTEURS.entries())
-    seances.set(lenteur, await seanceLente(navigateurLent, serveurLent, lenteur, numero));
+  let numero = 0;
+  for (const vif of [false, true]) {
+    for (const lenteur of LENTEURS) {
+      seances.set(`${lenteur} ${vif}`,
+                  await seanceLente(navigateurLent, serveurLent, lenteur, numero++, vif));
+    }
+  }
 } finally {
   await navigateurLent.close();
   await serveurLent.fermer();
 }
 const centile = (serie, p) => serie[Math.floor(p * (serie.length - 1))];
 
-const html = readFileSync(pages.kaldun, 'latin1');
-const wasm = /<script id="noyau" type="application\/wasm;base64">([A-Za-z0-9+/=]+)</.exec(html);
-console.log(ligne('web: navigation to first question painted', mediane(series.kaldun),
-                  mediane(series.temoin), 'ms', intervalle(series.kaldun, series.temoin)));
+for (const [lenteur, series] of premieres) {
+  console.log(ligne(lenteur === 1 ? 'web: navigation to first question painted' :
+    `web: first question, processor ${lenteur} times slower`, mediane(series.kaldun),
+                    mediane(series.temoin), 'ms', intervalle(series.kaldun, series.temoin)));
+}
+console.log(ligne('web: first question in Firefox', mediane(premieresFirefox.kaldun),
+                  mediane(premieresFirefox.temoin), 'ms',
+                  intervalle(premieresFirefox.kaldun, premieresFirefox.temoin)));
 console.log(ligne('web: kaldun.html against the yardstick page', statSync(pages.kaldun).size / 1024,
                   statSync(pages.temoin).size / 1024, 'KiB'));
-console.log(ligne('web: its WebAssembly', Buffer.from(wasm[1], 'base64').length / 1024, undefined,
-                  'KiB'));
+// The page's parts, as the browser reads them: the yardstick has the same style and markup.
+const html = readFileSync(pages.kaldun);
+const octets = (motif) => Buffer.byteLength(motif.exec(html.toString('utf8'))?.[1] ?? '');
+const noyau = /<script id="noyau" type="application\/wasm;base64">([A-Za-z0-9+/=]+)</;
+const [script, runtime] = [...html.toString('utf8').matchAll(/<script>([\s\S]*?)<\/script>/g)]
+  .map(([, code]) => Buffer.byteLength(code));
+const style = octets(/<style>([\s\S]*?)<\/style>/);
+const face = octets(/url\("(data:font\/woff2;base64,[^"]*)"\)/);
+const parties = [
+  ['its WebAssembly, as carried (base64)', octets(noyau)],
+  ['its WebAssembly, decoded', Buffer.from(noyau.exec(html.toString('latin1'))[1], 'base64').length],
+  ['its script', script],
+  ['the core\'s runtime (emscripten)', runtime],
+  ['its style, the face excluded', style - face],
+  ['the face (WOFF2, base64)', face],
+];
+for (const [partie, taille] of parties)
+  console.log(ligne(`web: ${partie}`, taille / 1024, undefined, 'KiB'));
+console.log(ligne('web: its markup and the rest', (html.length - parties.reduce(
+  (total, [partie, taille]) => total + (partie.includes('decoded') ? 0 : taille), 0)) / 1024,
+                  undefined, 'KiB'));
 console.log(ligne('web: Enter to box drawn, platform vs same frame',
                   mediane(reponses.plateforme), mediane(reponses.cadre), 'ms',
                   intervalle(reponses.plateforme, reponses.cadre)));
 console.log(ligne('web: Enter to box drawn, platform vs page alone',
                   mediane(reponses.plateforme), mediane(reponses.seule), 'ms',
                   intervalle(reponses.plateforme, reponses.seule)));
-const rapide = seances.get(0);
-for (const lenteur of LENTEURS.slice(1)) {
-  const lente = seances.get(lenteur);
-  const titre = `web: each request ${lenteur / 1000} s late vs at once,`;
+for (const [vif, lenteur] of [false, true].flatMap((v) => LENTEURS.slice(1).map((l) => [v, l]))) {
+  const rapide = seances.get(`0 ${vif}`);
+  const lente = seances.get(`${lenteur} ${vif}`);
+  const titre = `web: each request ${lenteur / 1000} s late vs at once,${
+    vif ? ' typing at once,' : ''}`;
   console.log(ligne(`${titre} inputs' wait, 95th pct`, centile(lente, 0.95), centile(rapide, 0.95),
                     'ms'));
   console.log(ligne(`${titre} longest wait`, lente.at(-1), rapide.at(-1), 'ms'));
   console.log(ligne(`${titre} inputs over 100 ms`, lente.filter((ms) => ms > 100).length,
                     rapide.filter((ms) => ms > 100).length, `of ${lente.length}`));
 }
-console.log(`\n${essais} loads of each page in headless Chromium, alternating, after 3 of warm-up;`);
+console.log(`\n${essais} loads of each page in headless Chromium at each processor speed, and in ` +
+            'headless Firefox, alternating, after 3 of warm-up;');
 console.log(`${essais} answers in each, alternating, after 3 of warm-up;`);
-console.log('one sitting of ten answers for each lateness of the platform\'s requests.');
+console.log('one sitting of ten answers for each lateness of the platform\'s requests and each ' +
+            'pupil.');

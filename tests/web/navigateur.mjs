@@ -54,12 +54,12 @@ export function tirages(millisecondes, nombre) {
 }
 
 // The browser, headless, with a profile and a home of its own that go with it: nothing is left
-// in the home of whoever runs the tests.
-export async function lancer() {
-  const profil = mkdtempSync(join(tmpdir(), `kaldun-${NAVIGATEUR}-`));
+// in the home of whoever runs the tests. Another than the tests' may be named.
+export async function lancer(nom = NAVIGATEUR) {
+  const profil = mkdtempSync(join(tmpdir(), `kaldun-${nom}-`));
   const env = {...process.env, TZ: 'UTC', HOME: profil, XDG_CONFIG_HOME: join(profil, 'config'),
                XDG_CACHE_HOME: join(profil, 'cache'), XDG_DATA_HOME: join(profil, 'donnees')};
-  const options = NAVIGATEUR === 'firefox'
+  const options = nom === 'firefox'
     ? {browser: 'firefox', executablePath: '/usr/bin/firefox-esr', userDataDir: join(profil, 'profil'),
        env}
     : {
