@@ -225,7 +225,7 @@ const noyau = /<script id="noyau" type="application\/wasm;base64">([A-Za-z0-9+/=
 const [script, runtime] = [...html.toString('utf8').matchAll(/<script>([\s\S]*?)<\/script>/g)]
   .map(([, code]) => Buffer.byteLength(code));
 const style = octets(/<style>([\s\S]*?)<\/style>/);
-const face = octets(/url\("(data:font\/woff2;base64,[^"]*)"\)/);
+const face = octets(/url\(\s*"?(data:font\/woff2;base64,[^")]*)"?\s*\)/);
 const parties = [
   ['its WebAssembly, as carried (base64)', octets(noyau)],
   ['its WebAssembly, decoded', Buffer.from(noyau.exec(html.toString('latin1'))[1], 'base64').length],
