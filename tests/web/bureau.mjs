@@ -65,11 +65,15 @@ export async function ouvrirBureau() {
   });
   const runtime = join(maison, 'runtime');
   mkdirSync(runtime, {mode: 0o700});
+  // A desktop's session is in a UTF-8 locale, whatever the caller's: in C, Firefox cannot give
+  // its window a title with « — » in it that other programs read.
   const env = {...process.env, DISPLAY: affichage, XDG_RUNTIME_DIR: runtime,
                HOME: maison, XDG_CONFIG_HOME: join(maison, 'config'),
                XDG_CACHE_HOME: join(maison, 'cache'), XDG_DATA_HOME: join(maison, 'donnees'),
-               GSETTINGS_BACKEND: 'memory', GNOME_ACCESSIBILITY: '1', NO_AT_BRIDGE: '0'};
+               GSETTINGS_BACKEND: 'memory', GNOME_ACCESSIBILITY: '1', NO_AT_BRIDGE: '0',
+               LANG: 'C.UTF-8'};
   delete env.WAYLAND_DISPLAY;
+  delete env.LC_ALL;
   bureau.env = env;
 
   const dbus = execFileSync('dbus-launch', ['--sh-syntax'], {env, encoding: 'utf8'});
