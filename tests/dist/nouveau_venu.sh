@@ -21,8 +21,22 @@ if [ "${1-}" = --entrer ]; then
   mount --rbind "$racine" "$racine"
   mount -t proc proc "$racine/proc"
   mount --rbind /sys "$racine/sys"
-  mount --rbind /dev "$racine/dev"
-  mount -t tmpfs -o mode=1777 tmpfs "$racine/dev/shm"
+  # Its own devices, with the modes a Debian's udev gives them (FUSE's open to every user, for
+  # disorderfs), whatever this machine's are.
+  dev=$racine/dev
+  mount -t tmpfs -o mode=755,nosuid tmpfs "$dev"
+  for noeud in null:1:3 zero:1:5 full:1:7 random:1:8 urandom:1:9 tty:5:0 fuse:10:229; do
+    IFS=: read -r nom majeur mineur <<< "$noeud"
+    mknod -m 666 "$dev/$nom" c "$majeur" "$mineur"
+  done
+  mkdir "$dev/pts" "$dev/shm"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5 devpts "$dev/pts"
+  ln -s pts/ptmx "$dev/ptmx"
+  mount -t tmpfs -o mode=1777 tmpfs "$dev/shm"
+  ln -s /proc/self/fd "$dev/fd"
+  ln -s /proc/self/fd/0 "$dev/stdin"
+  ln -s /proc/self/fd/1 "$dev/stdout"
+  ln -s /proc/self/fd/2 "$dev/stderr"
   mount -t tmpfs -o mode=755 tmpfs "$racine/run"
   mkdir -p "$racine/srv/cache-prete" "$racine/srv/resultat" "$couche/haut" "$couche/travail"
   mount -t overlay overlay -o "lowerdir=$cache,upperdir=$couche/haut,workdir=$couche/travail,metacopy=on" \
