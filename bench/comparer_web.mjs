@@ -8,8 +8,9 @@
 // on a platform whose requests are late, the pupil taking their time at the first question or
 // typing as soon as it shows. Rows of the same table as comparer.py.
 // Usage: node bench/comparer_web.mjs WEB_BUILD_DIRECTORY [RUNS]
-import {readFileSync, statSync} from 'node:fs';
-import {resolve} from 'node:path';
+import {mkdtempSync, readFileSync, rmSync, statSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import * as N from '../tests/web/navigateur.mjs';
 import * as P from '../tests/web/plateforme.mjs';
@@ -84,13 +85,77 @@ const ligne = (mesure, a, b, unite, [bas, haut] = []) =>
   `${!b ? ''.padStart(5) : (a / b).toFixed(2).padStart(5)} |` +
   (bas === undefined ? '' : ` ${bas.toFixed(2)} to ${haut.toFixed(2)} |`);
 
+// Where a load's main thread spends its time until the first question is painted: each trace
+// event's own time on that thread (its thread time, less the events within it), by what it does.
+const TRAVAUX = [
+  ['WebAssembly (compiling, instantiating)', /^wasm\.|^v8\.wasm|Wasm/],
+  ['scripts: compiling', /^v8\.compile$|^V8\.Compile|CompileScript|v8\.parseOnBackground/],
+  ['scripts: running', /^v8\.run$|^FunctionCall$|^EvaluateScript$|RunMicrotasks|TimerFire|FireAnimationFrame|EventDispatch/],
+  ['reading the HTML', /^ParseHTML$|HTMLDocumentParser|TextResourceDecoder|AppendBytes/],
+  ['reading the style', /parseStyleSheet|ParseAuthorStyleSheet/],
+  ['style and layout', /UpdateLayoutTree|RecalcStyle|^Layout$|performLayout/],
+  ['painting', /^Paint$|PrePaint|^Commit$|Raster|UpdateLayer/],
+  ['the face', /Font/],
+];
+const AUTRE = 'the rest (loading, the browser\'s own tasks)';
+
+async function ventiler(navigateur, chemin) {
+  const page = await navigateur.newPage();
+  await page.evaluateOnNewDocument(() => {
+    const voir = () => {
+      if (document.getElementById('PanelEntier1')?.textContent) {
+        setTimeout(() => performance.mark('kaldun-peinte'));
+        return;
+      }
+      requestAnimationFrame(voir);
+    };
+    requestAnimationFrame(voir);
+  });
+  const dossier = mkdtempSync(join(tmpdir(), 'kaldun-trace-'));
+  const fichier = join(dossier, 'trace.json');
+  await page.tracing.start({path: fichier, categories: [
+    'devtools.timeline', 'v8', 'v8.wasm', 'blink', 'loading', 'blink.user_timing',
+    'disabled-by-default-v8.compile']});
+  await page.goto(pathToFileURL(chemin).href);
+  await page.waitForFunction(() => performance.getEntriesByName('kaldun-peinte').length);
+  await page.tracing.stop();
+  await page.close();
+  const {traceEvents: evenements} = JSON.parse(readFileSync(fichier, 'utf8'));
+  rmSync(dossier, {recursive: true, force: true});
+  const chargement = evenements.find((e) => e.name === 'CommitLoad' &&
+                                     e.args?.data?.url?.endsWith('.html'));
+  const debut = Math.max(...evenements.filter((e) => e.name === 'navigationStart' &&
+    e.pid === chargement.pid && e.ts <= chargement.ts).map((e) => e.ts));
+  const fin = evenements.find((e) => e.name === 'kaldun-peinte' && e.pid === chargement.pid).ts;
+  const siens = evenements.filter((e) => e.pid === chargement.pid && e.tid === chargement.tid &&
+    e.ph === 'X' && e.ts >= debut && e.ts < fin).sort((a, b) => a.ts - b.ts || b.dur - a.dur);
+  const propre = new Map(siens.map((e) => [e, e.tdur ?? e.dur]));
+  const pile = [];
+  for (const e of siens) {
+    while (pile.length && pile.at(-1).ts + pile.at(-1).dur <= e.ts)
+      pile.pop();
+    if (pile.length)
+      propre.set(pile.at(-1), propre.get(pile.at(-1)) - (e.tdur ?? e.dur));
+    pile.push(e);
+  }
+  const temps = Object.fromEntries([...TRAVAUX.map(([nom]) => [nom, 0]), [AUTRE, 0]]);
+  for (const [e, duree] of propre)
+    temps[TRAVAUX.find(([, motif]) => motif.test(e.name))?.[0] ?? AUTRE] += duree / 1000;
+  return temps;
+}
+
 // The processor as fast as it is, then 4 and 6 times slower (Chromium's own throttling).
 const LENTEURS_PROCESSEUR = [1, 4, 6];
 const premieres = new Map();
+const travaux = {kaldun: [], temoin: []};
 const navigateur = await N.lancer();
 try {
   for (const lenteur of LENTEURS_PROCESSEUR)
     premieres.set(lenteur, await alterner(navigateur, lenteur));
+  for (let i = 0; i < Math.min(essais, 20); ++i) {
+    for (const [nom, chemin] of Object.entries(pages))
+      travaux[nom].push(await ventiler(navigateur, chemin));
+  }
 } finally {
   await navigateur.close();
 }
@@ -216,6 +281,15 @@ for (const [lenteur, series] of premieres) {
 console.log(ligne('web: first question in Firefox', mediane(premieresFirefox.kaldun),
                   mediane(premieresFirefox.temoin), 'ms',
                   intervalle(premieresFirefox.kaldun, premieresFirefox.temoin)));
+for (const travail of [...TRAVAUX.map(([nom]) => nom), AUTRE]) {
+  console.log(ligne(`web: first question, main thread: ${travail}`,
+                    mediane(travaux.kaldun.map((t) => t[travail])),
+                    mediane(travaux.temoin.map((t) => t[travail])), 'ms'));
+}
+console.log(ligne('web: first question, main thread in all',
+                  mediane(travaux.kaldun.map((t) => Object.values(t).reduce((a, b) => a + b))),
+                  mediane(travaux.temoin.map((t) => Object.values(t).reduce((a, b) => a + b))),
+                  'ms'));
 console.log(ligne('web: kaldun.html against the yardstick page', statSync(pages.kaldun).size / 1024,
                   statSync(pages.temoin).size / 1024, 'KiB'));
 // The page's parts, as the browser reads them: the yardstick has the same style and markup.
@@ -258,6 +332,8 @@ for (const [vif, lenteur] of [false, true].flatMap((v) => LENTEURS.slice(1).map(
 }
 console.log(`\n${essais} loads of each page in headless Chromium at each processor speed, and in ` +
             'headless Firefox, alternating, after 3 of warm-up;');
+console.log(`${Math.min(essais, 20)} loads of each traced at full speed: each row the median of ` +
+            'the main thread\'s own time in that work (the rows\' medians need not add up);');
 console.log(`${essais} answers in each, alternating, after 3 of warm-up;`);
 console.log('one sitting of ten answers for each lateness of the platform\'s requests and each ' +
             'pupil.');
