@@ -48,8 +48,9 @@ if [ "${1-}" = --entrer ]; then
   cd /
   umount -l /.hote
   rmdir /.hote
+  # Root's home as the new system's own passwd gives it.
   exec /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/root TERM=dumb /bin/bash /srv/nouveau_venu_dedans.sh
+    HOME="$(getent passwd 0 | cut -d: -f6)" TERM=dumb /bin/bash /srv/nouveau_venu_dedans.sh
 fi
 
 # The whole run in a mount namespace of its own, debootstrap's mounts included: none is left on

@@ -43,8 +43,10 @@ etape root "apt-get update" apt-update.log apt-get update || fin 1
 etape root "apt-get install make git" apt-make-git.log apt-get install -y make git || fin 1
 
 # The clone comes from a git server, as from a forge: a clone of a folder another user owns is
-# refused by git.
-port=$((20000 + $$ % 20000))
+# refused by git. The system shares the host's network, and in its own PID namespace this script
+# is always the same process: the port is drawn at random, so that another run beside it serves
+# its own revision.
+port=$((20000 + $(od -An -N2 -tu2 /dev/urandom) % 20000))
 git daemon --reuseaddr --base-path=/srv --export-all --listen=127.0.0.1 --port=$port --detach
 sleep 1
 depot=git://127.0.0.1:$port/kaldun.git
