@@ -19,6 +19,9 @@ override SOURCE_DATE_EPOCH := $(shell $(CURDIR)/scripts/date-changelog $(CURDIR)
 ifeq ($(SOURCE_DATE_EPOCH),)
 $(error debian/changelog gives no date to build with)
 endif
+# Given empty on the command line, it would reach the makes that cmake starts empty again, through
+# MAKEFLAGS: they get the date read here, from the environment.
+MAKEOVERRIDES := $(filter-out SOURCE_DATE_EPOCH=%,$(MAKEOVERRIDES))
 endif
 export SOURCE_DATE_EPOCH
 

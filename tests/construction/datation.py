@@ -76,12 +76,16 @@ class DateDeMake(unittest.TestCase):
                                        text=True).stdout.strip()
 
     def date_de_make(self, arguments=(), env=None):
+        """The date a recipe sees, and the one a make it starts sees, as cmake's build does."""
+        sous_make = 'y: ; @echo "[$$SOURCE_DATE_EPOCH]"'.replace("$", "$$")
+        recette = ('date-montree: ; @echo "[$$SOURCE_DATE_EPOCH]"; '
+                   "make -s -f /dev/null --eval '%s' y" % sous_make)
         fin = subprocess.run(["make", "-s", "--no-print-directory", *arguments, "--eval",
-                              'date-montree: ; @echo "[$$SOURCE_DATE_EPOCH]"', "date-montree"],
+                              recette, "date-montree"],
                              cwd=RACINE, capture_output=True, text=True,
                              env=dict(env or {}, PATH=self.bin, HOME=self.dossier))
         self.assertEqual(fin.returncode, 0, fin.stderr)
-        return fin.stdout.strip()
+        return fin.stdout.split()
 
     def test_without_dpkg_dev_the_date_is_the_changelogs(self):
         self.assertIsNone(shutil.which("dpkg-parsechangelog", path=self.bin))
@@ -93,7 +97,7 @@ class DateDeMake(unittest.TestCase):
                 ("given to make", ["SOURCE_DATE_EPOCH=1700000000"], {}, "[1700000000]"),
                 ("given in the environment", [], {"SOURCE_DATE_EPOCH": "1600000000"},
                  "[1600000000]")]:
-            self.assertEqual(self.date_de_make(arguments, env), attendu, nom)
+            self.assertEqual(self.date_de_make(arguments, env), [attendu, attendu], nom)
 
 
 class FichierDeLaDate(unittest.TestCase):
