@@ -326,13 +326,26 @@ function chronometrer() {
     }
     requestAnimationFrame(voirQuestion);
   };
+  // The question is looked for from the first frame on, the one that shows it included: a
+  // request the page makes just after that frame may hold it, and the pupil, who sees the
+  // question, types meanwhile. Firefox's first, empty document is not the page: there the page
+  // is looked at once it is parsed.
+  let guette = false;
+  const guetter = () => {
+    if (!guette) {
+      guette = true;
+      requestAnimationFrame(voirQuestion);
+    }
+  };
+  if (ici())
+    guetter();
   // The pupil is in the activity's answer box from the start, as if they had clicked into it.
   addEventListener('DOMContentLoaded', () => {
     if (!ici())
       return;
     window.focus();
     document.getElementById('EditSaisieEleve').focus();
-    requestAnimationFrame(voirQuestion);
+    guetter();
   });
   addEventListener('keydown', (e) => {
     if (!ici())
