@@ -189,7 +189,27 @@ class KaldunTestCase(unittest.TestCase):
             if self.kaldun.poll() is not None:
                 self.fail("kaldun ended: " + self.kaldun.stderr.read().decode())
             time.sleep(0.05)
-        self.fail("no window named " + motif)
+        self.fail("no window named %s; %s" % (motif, self.ce_qui_est_la()))
+
+    def ce_qui_est_la(self):
+        """For a window that does not come: the windows the display has, mapped or not, and
+        what the program said, once it is stopped."""
+        noms = []
+        for fenetre in subprocess.run(["xdotool", "search", "--name", "."], env=self.env,
+                                      capture_output=True, text=True, timeout=20).stdout.split():
+            nom = subprocess.run(["xdotool", "getwindowname", fenetre], env=self.env,
+                                 capture_output=True, text=True, timeout=20).stdout.strip()
+            etat = subprocess.run(["xwininfo", "-id", fenetre], env=self.env,
+                                  capture_output=True, text=True, timeout=20).stdout
+            vue = re.search(r"Map State: (\w+)", etat)
+            noms.append("%s %r (%s)" % (fenetre, nom, vue.group(1) if vue else "?"))
+        dit = ""
+        if self.kaldun:
+            if self.kaldun.poll() is None:
+                self.kaldun.kill()
+            dit = self.kaldun.communicate(timeout=20)[1].decode(errors="replace")
+        return "the display's windows: %s; the program said: %r" % (", ".join(noms) or "none",
+                                                                     dit[-2000:])
 
     def attendre_disparition(self, fenetre, motif, delai=15):
         fin = time.monotonic() + delai
