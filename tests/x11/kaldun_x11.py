@@ -149,11 +149,13 @@ class KaldunTestCase(unittest.TestCase):
 
     def lancer_gestionnaire(self):
         """openbox, a small reparenting window manager, as on a pupil's desktop."""
+        self.journal_gestionnaire = tempfile.TemporaryFile()
+        self.addCleanup(self.journal_gestionnaire.close)
         gestionnaire = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                        stderr=subprocess.DEVNULL)
+                                        stderr=self.journal_gestionnaire)
         self.addCleanup(gestionnaire.wait)
         self.addCleanup(gestionnaire.terminate)
-        self.gestionnaire = True
+        self.gestionnaire = gestionnaire
         fin = time.monotonic() + 15
         while "window id" not in subprocess.run(
                 ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
@@ -208,8 +210,15 @@ class KaldunTestCase(unittest.TestCase):
             if self.kaldun.poll() is None:
                 self.kaldun.kill()
             dit = self.kaldun.communicate(timeout=20)[1].decode(errors="replace")
-        return "the display's windows: %s; the program said: %r" % (", ".join(noms) or "none",
-                                                                     dit[-2000:])
+        texte = "the display's windows: %s; the program said: %r" % (", ".join(noms) or "none",
+                                                                      dit[-2000:])
+        if self.gestionnaire:
+            self.journal_gestionnaire.seek(0)
+            texte += "; openbox %s, said: %r" % (
+                "runs" if self.gestionnaire.poll() is None else
+                "ended with %s" % self.gestionnaire.returncode,
+                self.journal_gestionnaire.read().decode(errors="replace")[-2000:])
+        return texte
 
     def attendre_disparition(self, fenetre, motif, delai=15):
         fin = time.monotonic() + delai
