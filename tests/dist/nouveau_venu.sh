@@ -29,6 +29,8 @@ if [ "${1-}" = --entrer ]; then
     IFS=: read -r nom majeur mineur <<< "$noeud"
     mknod -m 666 "$dev/$nom" c "$majeur" "$mineur"
   done
+  # The console, root's alone, which autopkgtest's testbed takes from the system's devices.
+  mknod -m 600 "$dev/console" c 5 1
   mkdir "$dev/pts" "$dev/shm"
   mount -t devpts -o newinstance,ptmxmode=0666,mode=620,gid=5 devpts "$dev/pts"
   ln -s pts/ptmx "$dev/ptmx"
@@ -88,6 +90,9 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SOURCES
 hostname > "$racine/etc/hostname"
+# The mounts' table where a booted Debian has it (systemd links it), which fusermount reads to
+# unmount what it mounted.
+ln -sfn ../proc/self/mounts "$racine/etc/mtab"
 printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
   "$(hostname)" > "$racine/etc/hosts"
 cp /etc/resolv.conf "$racine/etc/resolv.conf"

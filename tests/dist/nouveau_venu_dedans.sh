@@ -67,10 +67,12 @@ noter "eleve: a user in group sudo (sudo without a password: no one types it her
 # What the host lends: Qt for Windows and the release check's chroots and records, as the
 # user's own run would have left them: the user's, but for the packages pbuilder kept, which it
 # wrote through sudo.
-pret=/home/eleve/.cache/kaldun
+# The user's home as the system gives it: a path written here would be found in what the
+# release check builds from this file, by a builder of that name.
+pret=~eleve/.cache/kaldun
 mkdir -p "$pret"
 mount --bind /srv/cache-prete "$pret"
-chown -R eleve:eleve /home/eleve/.cache
+chown -R eleve:eleve ~eleve/.cache
 if [ -d "$pret/debian-12/apt" ]; then
   find "$pret/debian-12/apt" -type f -exec chown root:root {} +
 fi
