@@ -267,7 +267,9 @@ class Dist(unittest.TestCase):
                         "l'activité : l'exercice reprendra là où il a été enregistré. »",
                         "deuxième onglet", "« Cette fenêtre n'est plus "
                         "enregistrée : l'exercice continue dans une autre. »",
-                        "Une plateforme lente ne fait attendre l'élève qu'une fois", "Dans Chamilo",
+                        "Une plateforme lente ne fait pas attendre l'élève, même s'il tape la "
+                        "première somme", "« Affichage de la structure du contenu dans le "
+                        "lecteur » sur « Désactivé »", "Dans Chamilo",
                         "la question perdue est reposée"]:
             self.assertIn(attendu, guide)
 
