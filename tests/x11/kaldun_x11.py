@@ -193,6 +193,27 @@ class KaldunTestCase(unittest.TestCase):
             time.sleep(0.05)
         self.fail("no window named %s; %s" % (motif, self.ce_qui_est_la()))
 
+    @staticmethod
+    def ou_il_attend(pid):
+        """Each thread of a process, by name, and the kernel function it sleeps in; then the
+        same for the processes it started."""
+        def lire(chemin):
+            try:
+                with open(chemin) as f:
+                    return f.read().strip()
+            except OSError:
+                return "?"
+        fils = []
+        for tache in sorted(os.listdir("/proc/%d/task" % pid)) if os.path.isdir(
+                "/proc/%d/task" % pid) else []:
+            base = "/proc/%d/task/%s/" % (pid, tache)
+            fils.append("%s:%s" % (lire(base + "comm"), lire(base + "wchan")))
+        enfants = lire("/proc/%d/task/%d/children" % (pid, pid)).split()
+        texte = "%d %s [%s]" % (pid, lire("/proc/%d/cmdline" % pid).replace("\0", " "),
+                                ", ".join(fils))
+        return "; ".join([texte] + [KaldunTestCase.ou_il_attend(int(e)) for e in enfants
+                                    if e.isdigit()])
+
     def ce_qui_est_la(self):
         """For a window that does not come: the windows the display has, mapped or not, and
         what the program said, once it is stopped."""
@@ -206,12 +227,14 @@ class KaldunTestCase(unittest.TestCase):
             vue = re.search(r"Map State: (\w+)", etat)
             noms.append("%s %r (%s)" % (fenetre, nom, vue.group(1) if vue else "?"))
         dit = ""
+        attend = ""
         if self.kaldun:
             if self.kaldun.poll() is None:
+                attend = "; where it waits: %s" % self.ou_il_attend(self.kaldun.pid)
                 self.kaldun.kill()
             dit = self.kaldun.communicate(timeout=20)[1].decode(errors="replace")
-        texte = "the display's windows: %s; the program said: %r" % (", ".join(noms) or "none",
-                                                                      dit[-2000:])
+        texte = "the display's windows: %s; the program said: %r%s" % (
+            ", ".join(noms) or "none", dit[-2000:], attend)
         if self.gestionnaire:
             self.journal_gestionnaire.seek(0)
             texte += "; openbox %s, said: %r" % (
