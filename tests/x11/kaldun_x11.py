@@ -197,22 +197,21 @@ class KaldunTestCase(unittest.TestCase):
     def ou_il_attend(pid):
         """Each thread of a process, by name, and the kernel function it sleeps in; then the
         same for the processes it started."""
-        def lire(chemin):
+        def lire(nom):
             try:
-                with open(chemin) as f:
+                with open("/proc/%d/%s" % (pid, nom)) as f:
                     return f.read().strip()
             except OSError:
                 return "?"
-        fils = []
-        for tache in sorted(os.listdir("/proc/%d/task" % pid)) if os.path.isdir(
-                "/proc/%d/task" % pid) else []:
-            base = "/proc/%d/task/%s/" % (pid, tache)
-            fils.append("%s:%s" % (lire(base + "comm"), lire(base + "wchan")))
-        enfants = lire("/proc/%d/task/%d/children" % (pid, pid)).split()
-        texte = "%d %s [%s]" % (pid, lire("/proc/%d/cmdline" % pid).replace("\0", " "),
-                                ", ".join(fils))
-        return "; ".join([texte] + [KaldunTestCase.ou_il_attend(int(e)) for e in enfants
-                                    if e.isdigit()])
+        try:
+            taches = sorted(os.listdir("/proc/%d/task" % pid))
+        except OSError:
+            taches = []
+        fils = ", ".join("%s:%s" % (lire("task/%s/comm" % t), lire("task/%s/wchan" % t))
+                         for t in taches)
+        enfants = [int(e) for e in lire("task/%d/children" % pid).split() if e.isdigit()]
+        return "; ".join(["%d %s [%s]" % (pid, lire("cmdline").replace("\0", " "), fils)] +
+                         [KaldunTestCase.ou_il_attend(e) for e in enfants])
 
     def ce_qui_est_la(self):
         """For a window that does not come: the windows the display has, mapped or not, and
