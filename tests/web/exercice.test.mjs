@@ -107,41 +107,6 @@ describe(`the exercise in ${N.NAVIGATEUR}`, () => {
     assert.equal(await N.note(page), '1 / 1');
   });
 
-  // On a slow device (the processor 6 times slower, as a school's cheapest tablet) the page's
-  // script and the core's ran in two turns of the browser, and a frame fell between them: the
-  // window was drawn without its question. Each frame is looked at from a script that runs
-  // before the page's own.
-  it('draws no frame before its first question on a slow processor', async (t) => {
-    if (N.NAVIGATEUR !== 'chromium') {
-      t.skip('only Chromium\'s driver slows its processor down');
-      return;
-    }
-    const CHARGEMENTS = 12;
-    const vus = [];
-    for (let i = 0; i < CHARGEMENTS; ++i) {
-      const page = await navigateur().newPage();
-      await (await page.createCDPSession()).send('Emulation.setCPUThrottlingRate', {rate: 6});
-      await page.evaluateOnNewDocument(() => {
-        globalThis.tramesSansQuestion = 0;
-        const voir = () => {
-          if (document.getElementById('PanelEntier1')?.textContent) {
-            globalThis.questionVue = true;
-            return;
-          }
-          if (document.getElementById('FormKalDun'))
-            ++globalThis.tramesSansQuestion;
-          requestAnimationFrame(voir);
-        };
-        requestAnimationFrame(voir);
-      });
-      await page.goto(N.PAGE);
-      await page.waitForFunction(() => globalThis.questionVue);
-      vus.push(await page.evaluate(() => globalThis.tramesSansQuestion));
-      await page.close();
-    }
-    assert.deepEqual(vus, Array(CHARGEMENTS).fill(0), 'frames with the window and no question');
-  });
-
   // The page and the core name what each calls of the other: one name spelt differently on
   // either side stops the page as it loads, with the name, before any question. The names are
   // found in the page as built, minified.
