@@ -238,18 +238,8 @@ var Module = (() => {
 
   addEventListener('resize', ajuster);
   tactile.addEventListener('change', ajuster);
-  // Measured once the page is read and its exercise started, or as the first frame is drawn if
-  // that comes first: the window has its scale from that frame on, and is laid out once for it,
-  // not at its designed size first and again at its scale.
-  let mesuree = false;
-  const mesurer = () => {
-    if (!mesuree) {
-      mesuree = true;
-      ajuster();
-    }
-  };
-  requestAnimationFrame(mesurer);
-  document.addEventListener('DOMContentLoaded', mesurer);
+  // Measured once the page is parsed and its exercise started, rather than halfway through.
+  document.addEventListener('DOMContentLoaded', ajuster);
 
   // Every function of the core the page calls.
   const DU_NOYAU = ['FormCreate', 'FormReprendre', 'BoutonVerificationClick', 'LignePlateforme'];
